@@ -1,0 +1,141 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ft
+{
+const char* UsageLine()
+{
+    return "usage: fourtowers [--level FILE] [--headless --seconds S] [--seed N] [--autopilot win|lose] "
+           "[--controls touch|keyboard] [--record FILE | --replay FILE] [--screenshot FILE.png --frames N] "
+           "[--width W --height H] [--check FILE]";
+}
+
+namespace
+{
+bool ParseDouble(const std::string& s, double& out)
+{
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+template <typename I> bool ParseInt(const std::string& s, I& out)
+{
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+} // namespace
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error)
+{
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size())
+            {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--level")
+        {
+            if (!value(o.level))
+                return std::nullopt;
+            o.levelGiven = true;
+        }
+        else if (a == "--seconds")
+        {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseDouble(v, o.seconds) || o.seconds < 0)
+            {
+                error = "--seconds takes a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.secondsGiven = true;
+        }
+        else if (a == "--seed")
+        {
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseInt(v, o.seed))
+            {
+                error = "--seed takes a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+        }
+        else if (a == "--autopilot")
+        {
+            if (!value(o.autopilot))
+                return std::nullopt;
+            if (o.autopilot != "win" && o.autopilot != "lose")
+            {
+                error = "--autopilot takes win or lose";
+                return std::nullopt;
+            }
+        }
+        else if (a == "--controls")
+        {
+            if (!value(o.controls))
+                return std::nullopt;
+            if (o.controls != "touch" && o.controls != "keyboard")
+            {
+                error = "--controls takes touch or keyboard";
+                return std::nullopt;
+            }
+        }
+        else if (a == "--record")
+        {
+            if (!value(o.record))
+                return std::nullopt;
+        }
+        else if (a == "--replay")
+        {
+            if (!value(o.replay))
+                return std::nullopt;
+        }
+        else if (a == "--screenshot")
+        {
+            if (!value(o.screenshot))
+                return std::nullopt;
+        }
+        else if (a == "--check")
+        {
+            if (!value(o.check))
+                return std::nullopt;
+        }
+        else if (a == "--frames" || a == "--width" || a == "--height")
+        {
+            if (!value(v))
+                return std::nullopt;
+            int n = 0;
+            if (!ParseInt(v, n) || n <= 0 || n > 16384)
+            {
+                error = a + " takes a positive whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            (a == "--frames" ? o.frames : a == "--width" ? o.width : o.height) = n;
+        }
+        else
+        {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (!o.record.empty() && !o.replay.empty())
+    {
+        error = "--record and --replay cannot be used together";
+        return std::nullopt;
+    }
+    return o;
+}
+} // namespace ft

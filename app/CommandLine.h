@@ -1,0 +1,32 @@
+#pragma once
+// The fourtowers command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ft
+{
+struct Options
+{
+    std::string level = "levels/demo.json";
+    bool levelGiven = false;
+    bool headless = false;
+    double seconds = 0.0; ///< 0: run until quit
+    bool secondsGiven = false;
+    unsigned long long seed = 1;
+    std::string autopilot; ///< "", "win" or "lose"
+    std::string controls = "touch";
+    std::string record;
+    std::string replay;
+    std::string screenshot;
+    int frames = 1;
+    int width = 1280;
+    int height = 720;
+    std::string check;
+};
+
+/// One line that lists every option.
+const char* UsageLine();
+/// Parses argv; on a bad option returns nullopt and sets `error`.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+} // namespace ft

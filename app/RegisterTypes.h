@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ft
+{
+class TypeRegistry;
+/// Lists this folder's classes with the registry; called once by the app at start-up.
+void RegisterAppTypes(TypeRegistry& registry);
+} // namespace ft

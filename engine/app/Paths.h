@@ -1,0 +1,20 @@
+#pragma once
+// Where the game's data lives: the game root (levels/, assets/) and the user's data folder.
+#include <string>
+#include <string_view>
+
+namespace ft
+{
+class Paths
+{
+public:
+    /// The folder holding levels/ and assets/: $FOURTOWERS_ROOT, else found upward from the
+    /// executable and the working folder.
+    static const std::string& Root();
+    static void SetRoot(std::string root);
+    static std::string Asset(std::string_view relative) { return Root() + "/assets/" + std::string(relative); }
+    static std::string Level(std::string_view relative) { return Root() + "/levels/" + std::string(relative); }
+    /// $XDG_DATA_HOME/fourtowers, else ~/.local/share/fourtowers (created on demand).
+    static std::string UserData();
+};
+} // namespace ft

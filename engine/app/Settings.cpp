@@ -1,0 +1,165 @@
+#include "engine/app/Settings.h"
+
+#include "engine/app/Log.h"
+#include "engine/app/Paths.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace ft
+{
+namespace
+{
+std::unique_ptr<Settings>& GlobalStore()
+{
+    static std::unique_ptr<Settings> store;
+    return store;
+}
+} // namespace
+
+Settings& Settings::Global()
+{
+    auto& s = GlobalStore();
+    if (!s)
+        s = std::make_unique<Settings>(Paths::UserData() + "/settings.json");
+    return *s;
+}
+
+void Settings::UseFile(std::string path) { GlobalStore() = std::make_unique<Settings>(std::move(path)); }
+
+Settings::Settings(std::string path) : file(std::move(path)) { Load(); }
+
+void Settings::Load()
+{
+    values.clear();
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+    {
+        // Keep the damaged file for the player (or us) to look at, and start afresh.
+        auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
+        std::string aside = file + ".damaged-" + std::to_string(stamp);
+        fs::rename(file, aside, ec);
+        Log::Warning("Settings: '" + file + "' is damaged; kept aside as '" + aside + "'");
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+    {
+        const auto& v = it.value();
+        if (v.is_string())
+            values[it.key()] = v.get<std::string>();
+        else if (v.is_number_integer())
+            values[it.key()] = v.get<int>();
+        else if (v.is_number())
+            values[it.key()] = v.get<float>();
+    }
+}
+
+bool Settings::Save()
+{
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : values)
+        std::visit([&](const auto& x) { j[k] = x; }, v);
+    std::error_code ec;
+    fs::path target(file);
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), ec);
+    std::string tmp = file + ".tmp-" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << j.dump(2) << '\n';
+        out.flush();
+        if (!out)
+        {
+            Log::Error("Settings: could not write '" + tmp + "'");
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    if (FILE* f = std::fopen(tmp.c_str(), "rb"))
+    {
+        ::fsync(fileno(f));
+        std::fclose(f);
+    }
+    fs::rename(tmp, file, ec);
+    if (ec)
+    {
+        Log::Error("Settings: could not replace '" + file + "': " + ec.message());
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool Settings::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+
+std::string Settings::GetString(std::string_view key, std::string_view fallback) const
+{
+    auto it = values.find(key);
+    if (it != values.end())
+        if (auto* s = std::get_if<std::string>(&it->second))
+            return *s;
+    return std::string(fallback);
+}
+
+int Settings::GetInt(std::string_view key, int fallback) const
+{
+    auto it = values.find(key);
+    if (it != values.end())
+        if (auto* i = std::get_if<int>(&it->second))
+            return *i;
+    return fallback;
+}
+
+float Settings::GetFloat(std::string_view key, float fallback) const
+{
+    auto it = values.find(key);
+    if (it != values.end())
+        if (auto* f = std::get_if<float>(&it->second))
+            return *f;
+    return fallback;
+}
+
+void Settings::SetString(std::string_view key, std::string value)
+{
+    values[std::string(key)] = std::move(value);
+    Save();
+}
+void Settings::SetInt(std::string_view key, int value)
+{
+    values[std::string(key)] = value;
+    Save();
+}
+void Settings::SetFloat(std::string_view key, float value)
+{
+    values[std::string(key)] = value;
+    Save();
+}
+void Settings::DeleteKey(std::string_view key)
+{
+    if (auto it = values.find(key); it != values.end())
+    {
+        values.erase(it);
+        Save();
+    }
+}
+void Settings::DeleteAll()
+{
+    values.clear();
+    Save();
+}
+} // namespace ft

@@ -1,0 +1,50 @@
+#include "engine/scene/Handle.h"
+
+namespace ft
+{
+namespace
+{
+std::vector<uint32_t>& FreeList()
+{
+    static std::vector<uint32_t> list;
+    return list;
+}
+} // namespace
+
+std::vector<HandleTable::Slot>& HandleTable::Slots()
+{
+    static std::vector<Slot> slots;
+    return slots;
+}
+
+Handle HandleTable::Register(void* target)
+{
+    auto& slots = Slots();
+    auto& freeList = FreeList();
+    uint32_t index;
+    if (!freeList.empty())
+    {
+        index = freeList.back();
+        freeList.pop_back();
+    }
+    else
+    {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[index].target = target;
+    return {index, slots[index].generation};
+}
+
+void HandleTable::Unregister(Handle h)
+{
+    auto& slots = Slots();
+    if (h.index >= slots.size() || slots[h.index].generation != h.generation)
+        return;
+    slots[h.index].target = nullptr;
+    // Skip 0 on wrap-around: generation 0 means "none".
+    if (++slots[h.index].generation == 0)
+        slots[h.index].generation = 1;
+    FreeList().push_back(h.index);
+}
+} // namespace ft

@@ -1,0 +1,39 @@
+#pragma once
+// Generation handles: every object and component registers here, and a reference to it is an
+// index plus a generation. Destroying the target bumps the generation, so every reference that
+// game code kept turns into "none" at once and can never dangle.
+#include <cstdint>
+#include <vector>
+
+namespace ft
+{
+struct Handle
+{
+    uint32_t index = 0;
+    uint32_t generation = 0; // 0: refers to nothing
+    bool operator==(const Handle&) const = default;
+    explicit operator bool() const { return generation != 0; }
+};
+
+class HandleTable
+{
+public:
+    static Handle Register(void* target);
+    static void Unregister(Handle h);
+    static void* Get(Handle h)
+    {
+        auto& s = Slots();
+        if (h.generation == 0 || h.index >= s.size() || s[h.index].generation != h.generation)
+            return nullptr;
+        return s[h.index].target;
+    }
+
+private:
+    struct Slot
+    {
+        void* target = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
+};
+} // namespace ft

@@ -1,0 +1,146 @@
+#pragma once
+// A loaded level: its objects in creation order, the phase lists the frame loop walks, the
+// routines scheduler, and the scene systems (physics, navigation, drawing) hooked into the loop.
+#include "engine/scene/FrameHooks.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Scheduler.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace ft
+{
+class Engine;
+
+class Scene
+{
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return owner; }
+    const Time& time() const;
+    Scheduler& scheduler() { return routines; }
+    const std::string& name() const { return sceneName; }
+    /// The level file this scene was loaded from ("" when built in code).
+    std::string levelFile;
+
+    /// A new, active object at the origin; its creation steps run at once unless in a batch.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+    /// Level loading: creation steps wait until EndBatch, then run in creation order.
+    void BeginBatch();
+    void EndBatch();
+    bool InBatch() const { return batchDepth > 0; }
+
+    /// Active object by name; "A/B/C" walks down from a root object named A.
+    GameObject* Find(std::string_view nameOrPath) const;
+    /// Object by name or path, active or not.
+    GameObject* FindIncludingInactive(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    /// Active objects with the tag, in creation order.
+    std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    void FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    template <typename T> T* FindObjectOfType() const
+    {
+        for (auto& o : objectList)
+            if (!o->destroyed && o->activeInHierarchy())
+                if (T* c = o->GetComponent<T>(); c && c->enabled())
+                    return c;
+        return nullptr;
+    }
+    template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    {
+        std::vector<T*> out;
+        for (auto& o : objectList)
+            if (!o->destroyed && (includeInactive || o->activeInHierarchy()))
+                o->GetComponents(out);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objectList; }
+    std::vector<GameObject*> RootObjects() const;
+
+    /// Clones an object with its children and components; references inside the copy point into
+    /// the copy, references outside it are kept.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+
+    /// Destroyed at the end of the frame (or after `delaySeconds` of game time).
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component, float delaySeconds = 0.0f);
+    /// Gone now: references turn to none at once; memory is released at the end of the frame.
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+
+    /// The scene system of class S, created on first use as S(Scene&).
+    template <typename S> S& System()
+    {
+        auto it = systems.find(std::type_index(typeid(S)));
+        if (it != systems.end())
+            return static_cast<S&>(*it->second);
+        auto created = std::make_unique<S>(*this);
+        S& ref = *created;
+        AddSystem(std::type_index(typeid(S)), std::move(created));
+        return ref;
+    }
+    template <typename S> S* FindSystem() const
+    {
+        auto it = systems.find(std::type_index(typeid(S)));
+        return it == systems.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    const std::vector<SceneSystem*>& Systems() const { return orderedSystems; }
+
+    // Frame phases, called by Engine::Frame in its documented order.
+    void RunStarts();
+    void FixedUpdate(float dt);
+    void Update(float dt);
+    void LateUpdate(float dt);
+    void Gui();
+    void ApplicationPause(bool paused);
+    void FlushDestroyed();
+    /// Started, active and enabled components that override the given hook, in start order.
+    void CollectWithHook(Component::Hook hook, std::vector<Component*>& out) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+    void Created(Component& c);
+    void RunCreation(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void DestroyNow(GameObject& o);
+    void DestroyComponentNow(Component& c);
+    template <typename Fn> void RunPhase(std::vector<Component*>& list, Component::Hook hook, Fn fn);
+    GameObject* FindImpl(std::string_view nameOrPath, bool activeOnly) const;
+
+    Engine& owner;
+    std::string sceneName;
+    Scheduler routines;
+    std::vector<std::unique_ptr<GameObject>> objectList;
+    std::vector<Component*> pendingCreation; // batch mode
+    std::vector<Component*> pendingStart;
+    std::vector<Component*> fixedList, updateList, lateList, guiList, postRenderList;
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    std::vector<std::unique_ptr<Component>> componentGraveyard;
+    struct DelayedDestroy
+    {
+        ObjectRef object;
+        ComponentRef<Component> component;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys;
+    bool anyDestroyed = false;
+    int batchDepth = 0;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems;
+    std::vector<SceneSystem*> orderedSystems;
+};
+} // namespace ft

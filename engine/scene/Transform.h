@@ -1,0 +1,93 @@
+#pragma once
+// Position, rotation and scale of an object, relative to its parent; every object has one.
+#include "engine/scene/Component.h"
+
+#include <vector>
+
+namespace ft
+{
+enum class Space
+{
+    Self,
+    World
+};
+
+class Transform final : public Component
+{
+public:
+    Transform() { hooks = 0; }
+
+    // World space.
+    Vec3 position() const;
+    void SetPosition(const Vec3& p);
+    Quat rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
+    void SetEulerAngles(const Vec3& e) { SetRotation(math::FromEuler(e)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    /// Scale as seen in the world (an approximation under skewed parents).
+    Vec3 lossyScale() const;
+
+    // Parent space.
+    const Vec3& localPosition() const { return localPos; }
+    void SetLocalPosition(const Vec3& p);
+    const Quat& localRotation() const { return localRot; }
+    void SetLocalRotation(const Quat& q);
+    Vec3 localEulerAngles() const { return math::ToEuler(localRot); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::FromEuler(e)); }
+    const Vec3& localScale() const { return localScl; }
+    void SetLocalScale(const Vec3& s);
+
+    Vec3 forward() const { return rotation() * math::forward; }
+    Vec3 right() const { return rotation() * math::right; }
+    Vec3 up() const { return rotation() * math::up; }
+    void SetForward(const Vec3& f) { SetRotation(math::LookRotation(f, math::up)); }
+
+    void LookAt(const Vec3& worldPoint, const Vec3& worldUp = math::up);
+    void LookAt(const Transform& target, const Vec3& worldUp = math::up) { LookAt(target.position(), worldUp); }
+    void Rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const Vec3& axis, float degrees, Space relativeTo = Space::Self);
+    void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+    void Translate(const Vec3& delta, Space relativeTo = Space::Self);
+
+    Vec3 TransformPoint(const Vec3& p) const { return math::TransformPoint(localToWorldMatrix(), p); }
+    Vec3 InverseTransformPoint(const Vec3& p) const { return math::TransformPoint(worldToLocalMatrix(), p); }
+    /// Direction conversions ignore scale.
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+    /// Vector conversions include scale.
+    Vec3 TransformVector(const Vec3& v) const { return math::TransformDirection(localToWorldMatrix(), v); }
+    Vec3 InverseTransformVector(const Vec3& v) const { return math::TransformDirection(worldToLocalMatrix(), v); }
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+    Transform* parent() const { return parentTf; }
+    /// Re-parents; keeps the world pose unless `worldPositionStays` is false.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return childList; }
+    int childCount() const { return static_cast<int>(childList.size()); }
+    Transform* GetChild(int i) const { return childList.at(static_cast<size_t>(i)); }
+    /// Direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    Transform& root();
+    bool IsChildOf(const Transform& other) const;
+    int GetSiblingIndex() const;
+
+    /// Bumped whenever the world pose changes (renderers and physics read it to skip work).
+    uint32_t version() const { return changeVersion; }
+
+    static void Describe(TypeBuilder<Transform>& type);
+
+private:
+    friend class Scene;
+    void MarkDirty();
+    Vec3 localPos{0.0f};
+    Quat localRot{1, 0, 0, 0};
+    Vec3 localScl{1.0f};
+    Transform* parentTf = nullptr;
+    std::vector<Transform*> childList;
+    mutable Mat4 worldMatrix{1.0f};
+    mutable bool dirty = true;
+    uint32_t changeVersion = 0;
+};
+} // namespace ft
