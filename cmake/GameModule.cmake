@@ -22,7 +22,10 @@ endfunction()
 
 # One test executable per tests/ folder, labelled after its top folder, discovered by CTest.
 function(game_tests target label)
-    cmake_parse_arguments(GT "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(GT "" "DIR;HARNESS" "DEPS" ${ARGN})
+    if(NOT GT_HARNESS)
+        set(GT_HARNESS test_harness)
+    endif()
     if(NOT GT_DIR)
         set(GT_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -31,7 +34,7 @@ function(game_tests target label)
         return()
     endif()
     add_executable(${target} ${sources})
-    target_link_libraries(${target} PRIVATE ${GT_DEPS} test_harness GTest::gtest project_warnings)
+    target_link_libraries(${target} PRIVATE ${GT_DEPS} ${GT_HARNESS} GTest::gtest GTest::gtest_main project_warnings)
     gtest_discover_tests(${target}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         PROPERTIES LABELS ${label} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;FOURTOWERS_ROOT=${PROJECT_SOURCE_DIR}"

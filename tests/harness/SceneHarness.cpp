@@ -1,13 +1,12 @@
 #include "harness/SceneHarness.h"
 
-#include "app/RegisterAll.h"
 #include "engine/app/Random.h"
 
 namespace ft
 {
 SceneHarness::SceneHarness(unsigned long long seed)
 {
-    RegisterAllTypes();
+    RegisterHarnessTypes();
     Random::InitState(seed);
     Log::SetConsole(false);
     engine.headless = true;

@@ -12,6 +12,9 @@
 
 namespace ft
 {
+/// Registers the classes the test binary links (the engine's, or every folder's).
+void RegisterHarnessTypes();
+
 class SceneHarness
 {
 public:

@@ -1,0 +1,240 @@
+#include "engine/reflect/Messages.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Scene.h"
+#include "harness/SceneHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ft;
+
+namespace
+{
+std::vector<std::string> trace;
+
+// Records every hook it sees, tagged with its object's name.
+struct Recorder : Component
+{
+    int starts = 0;
+    void Note(const char* what) { trace.push_back(name() + ":" + what); }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnStart() override
+    {
+        ++starts;
+        Note("start");
+    }
+    void OnFixedUpdate(float) override { Note("fixed"); }
+    void OnUpdate(float) override { Note("update"); }
+    void OnLateUpdate(float) override { Note("late"); }
+    void OnGui() override { Note("gui"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+struct Target : Component
+{
+    ComponentRef<Target> buddy;
+    ObjectRef child;
+    float received = 0.0f;
+    int pings = 0;
+    void Damage(float amount) { received += amount; }
+    void Ping() { ++pings; }
+    static void Describe(TypeBuilder<Target>& type)
+    {
+        type.Field("buddy", &Target::buddy)
+            .Field("child", &Target::child)
+            .Field("received", &Target::received)
+            .Handler("Damage", &Target::Damage)
+            .Handler("Ping", &Target::Ping);
+    }
+};
+
+struct CoreScene : testing::Test
+{
+    CoreScene()
+    {
+        auto& r = TypeRegistry::Global();
+        if (!r.Find("Target"))
+            r.Add<Target>("Target");
+        trace.clear();
+        h.frameDt = 0.02;
+    }
+    SceneHarness h;
+};
+} // namespace
+
+TEST_F(CoreScene, HooksRunInFrameOrderAndStartRunsOnceBeforeTheFirstUpdate)
+{
+    GameObject& a = h.Create("A");
+    a.AddComponent<Recorder>();
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:create", "A:enable"}));
+    trace.clear();
+
+    h.StepFrames(1); // one 0.02 s frame: exactly one fixed step
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:start", "A:fixed", "A:update", "A:late", "A:gui"}));
+    trace.clear();
+    h.StepFrames(2);
+    EXPECT_EQ(a.GetComponent<Recorder>()->starts, 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "A:start"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "A:update"), 2);
+}
+
+TEST_F(CoreScene, DisabledComponentsStartWhenFirstEnabledAndInactiveObjectsWait)
+{
+    GameObject& a = h.Create("A");
+    a.SetActive(false);
+    a.AddComponent<Recorder>(); // creation waits for activation
+    EXPECT_TRUE(trace.empty());
+    h.StepFrames(1);
+    EXPECT_TRUE(trace.empty());
+    a.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:create", "A:enable"}));
+    trace.clear();
+
+    auto* r = a.GetComponent<Recorder>();
+    r->SetEnabled(false);
+    h.StepFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"A:disable"}));
+    trace.clear();
+    r->SetEnabled(true);
+    h.StepFrames(1);
+    EXPECT_EQ(trace[0], "A:enable");
+    EXPECT_EQ(trace[1], "A:start");
+}
+
+TEST_F(CoreScene, DestroyedReferencesCompareToNone)
+{
+    GameObject& a = h.Create("A");
+    GameObject& child = h.Create("Child", &a.transform());
+    auto& t = child.AddComponent<Target>();
+    ObjectRef objRef(&a);
+    ComponentRef<Target> compRef(&t);
+    TransformRef tfRef(&child.transform());
+
+    h.scene().Destroy(&a); // deferred to the end of the frame
+    EXPECT_TRUE(objRef);
+    h.StepFrames(1);
+    EXPECT_FALSE(objRef);
+    EXPECT_TRUE(objRef == nullptr);
+    EXPECT_FALSE(compRef);
+    EXPECT_FALSE(tfRef);
+    EXPECT_EQ(h.scene().Find("A"), nullptr);
+
+    // A new object reusing the freed slot never revives the old reference.
+    GameObject& b = h.Create("B");
+    EXPECT_FALSE(objRef);
+    EXPECT_NE(objRef, ObjectRef(&b));
+}
+
+TEST_F(CoreScene, DestroyMidFrameAndDelayedDestroy)
+{
+    struct Killer : Component
+    {
+        ObjectRef victim;
+        void OnUpdate(float) override
+        {
+            if (victim)
+                scene().DestroyImmediate(victim.get());
+        }
+    };
+    GameObject& v = h.Create("Victim");
+    v.AddComponent<Recorder>();
+    GameObject& k = h.Create("Killer");
+    k.AddComponent<Killer>().victim = ObjectRef(&v);
+    h.StepFrames(2);
+    EXPECT_EQ(h.scene().Find("Victim"), nullptr);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Victim:destroy"), 1);
+
+    GameObject& later = h.Create("Later");
+    ObjectRef ref(&later);
+    h.scene().Destroy(&later, 1.0f);
+    h.StepSeconds(0.9);
+    EXPECT_TRUE(ref);
+    h.StepSeconds(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(CoreScene, RequiredMessageWithoutReceiverIsAnError)
+{
+    GameObject& tower = h.Create("Tower2");
+    h.ExpectError("Messages: \"Damage\" sent to 'Tower2' has no receiver");
+    EXPECT_FALSE(Messages::Send(tower, "Damage", 5.0f));
+    EXPECT_EQ(h.log.Count(LogLevel::Error, "has no receiver"), 1);
+    EXPECT_FALSE(Messages::Send(tower, "Damage", 5.0f, Receiver::Optional));
+    EXPECT_EQ(h.log.Count(LogLevel::Error, "has no receiver"), 1);
+
+    auto& t = tower.AddComponent<Target>();
+    EXPECT_TRUE(Messages::Send(tower, "Damage", 2.5f));
+    EXPECT_TRUE(Messages::Send(tower, "Damage", 1)); // ints widen to float
+    EXPECT_FLOAT_EQ(t.received, 3.5f);
+    h.ExpectError("expects float, got string");
+    EXPECT_FALSE(Messages::Send(tower, "Damage", "lots"));
+    EXPECT_FLOAT_EQ(t.received, 3.5f);
+
+    GameObject& child = h.Create("Child", &tower.transform());
+    EXPECT_TRUE(Messages::SendUpwards(child, "Ping"));
+    EXPECT_EQ(t.pings, 1);
+}
+
+TEST_F(CoreScene, FindByNamePathTagAndType)
+{
+    GameObject& gm = h.Create("GameManager");
+    GameObject& tower = h.Create("Tower1", &gm.transform());
+    tower.tag = "Tower";
+    GameObject& other = h.Create("Tower2");
+    other.tag = "Tower";
+    EXPECT_EQ(h.scene().Find("GameManager/Tower1"), &tower);
+    EXPECT_EQ(h.scene().Find("Tower1"), &tower);
+    EXPECT_EQ(h.scene().FindObjectsWithTag("Tower"), (std::vector<GameObject*>{&tower, &other}));
+    other.SetActive(false);
+    EXPECT_EQ(h.scene().FindObjectsWithTag("Tower"), (std::vector<GameObject*>{&tower}));
+    gm.SetActive(false);
+    EXPECT_TRUE(h.scene().FindObjectsWithTag("Tower").empty());
+    EXPECT_EQ(h.scene().Find("Tower1"), nullptr);
+    EXPECT_EQ(h.scene().FindIncludingInactive("Tower1"), &tower);
+}
+
+TEST_F(CoreScene, CloningRemapsReferencesInsideTheCopy)
+{
+    GameObject& outside = h.Create("Outside");
+    GameObject& agent = h.Create("Agent");
+    GameObject& states = h.Create("States", &agent.transform());
+    auto& a = agent.AddComponent<Target>();
+    auto& s = states.AddComponent<Target>();
+    a.buddy = &s;
+    a.child = ObjectRef(&outside);
+    s.buddy = &a;
+    s.received = 7.0f;
+
+    GameObject* clone = h.scene().Instantiate(agent, Vec3(5, 0, 0), math::identity);
+    ASSERT_NE(clone, nullptr);
+    auto* ca = clone->GetComponent<Target>();
+    auto* cs = clone->transform().Find("States")->gameObject().GetComponent<Target>();
+    ASSERT_TRUE(ca && cs);
+    EXPECT_EQ(ca->buddy.get(), cs);
+    EXPECT_EQ(cs->buddy.get(), ca);
+    EXPECT_EQ(ca->child.get(), &outside); // outside the copy: kept
+    EXPECT_FLOAT_EQ(cs->received, 7.0f);
+    EXPECT_EQ(clone->transform().position(), Vec3(5, 0, 0));
+    EXPECT_EQ(a.buddy.get(), &s);
+}
+
+TEST_F(CoreScene, TransformsComposeWithTheirParents)
+{
+    GameObject& p = h.Create("P");
+    GameObject& c = h.Create("C", &p.transform());
+    p.transform().SetPosition({1, 0, 0});
+    p.transform().SetEulerAngles({0, 90, 0});
+    c.transform().SetLocalPosition({0, 0, 2});
+    Vec3 w = c.transform().position();
+    EXPECT_NEAR(w.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(w.z, 0.0f, 1e-5f);
+    Vec3 local = p.transform().InverseTransformPoint(w);
+    EXPECT_NEAR(local.z, 2.0f, 1e-5f);
+    c.transform().SetParent(nullptr); // keeps the world pose
+    EXPECT_NEAR(c.transform().position().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(c.transform().forward().x, 1.0f, 1e-5f);
+}

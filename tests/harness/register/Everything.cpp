@@ -1,0 +1,6 @@
+#include "app/RegisterAll.h"
+
+namespace ft
+{
+void RegisterHarnessTypes() { RegisterAllTypes(); }
+} // namespace ft
