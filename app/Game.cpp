@@ -4,18 +4,134 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Log.h"
 #include "engine/app/Random.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/InputSession.h"
+#include "engine/level/LevelCheck.h"
+#include "engine/level/LevelLoader.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "game/mission/MessagePrinter.h"
 
 namespace ft
 {
-int RunGame(const Options& options)
+namespace
+{
+// The level named on the command line (or the default one) becomes the active scene; reloads
+// build it again from its file.
+bool StartLevel(Engine& engine, const Options& options)
+{
+    if (!options.levelGiven && LevelLoader::Locate(options.level).empty())
+    {
+        Log::Info("No level at " + options.level + "; starting with an empty scene");
+        engine.NewScene("Empty");
+        return true;
+    }
+    std::vector<LoadProblem> problems;
+    if (LevelLoader::Load(engine, options.level, problems))
+        return true;
+    for (const LoadProblem& p : problems)
+        Log::Error(p.ToString());
+    return false;
+}
+
+// The window (and its GL context) comes before the level, so cameras see the real screen size
+// from their first frame.
+bool OpenWindow(Engine& engine, const Options& options)
+{
+    WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    std::string error;
+    if (engine.Service<Window>().Open(settings, error))
+        return true;
+    Log::Error("Window: " + error);
+    return false;
+}
+
+// --screenshot: N frames of 1/60 s, the last one written as a PNG.
+int SaveScreenshot(Engine& engine, const Options& options)
+{
+    Picture picture;
+    if (!engine.Service<Window>().RunFramesAndCapture(options.frames, 1.0 / 60.0, picture))
+    {
+        Log::Error("Screenshot: no frame was drawn (the game quit first)");
+        return 1;
+    }
+    std::string error;
+    if (!picture.WritePng(options.screenshot, error))
+    {
+        Log::Error("Screenshot: " + error);
+        return 1;
+    }
+    Log::Info("Screenshot: " + options.screenshot + " (" + std::to_string(picture.width) + "x" +
+              std::to_string(picture.height) + ", frame " + std::to_string(options.frames) + ")");
+    return engine.ExitCode();
+}
+
+// --record / --replay. A replay brings the seed, level, screen size and controls of its run.
+std::optional<Options> OpenInputSession(const Options& commandLine, InputSession& session)
+{
+    std::string error;
+    if (!session.Open(commandLine.record, commandLine.replay, error))
+    {
+        Log::Error(error);
+        return std::nullopt;
+    }
+    Options o = commandLine;
+    if (const RecordingHeader* h = session.replayHeader())
+    {
+        o.seed = h->seed;
+        if (!h->level.empty())
+            o.level = h->level;
+        o.width = h->width;
+        o.height = h->height;
+        if (!h->controls.empty())
+            o.controls = h->controls;
+        Log::Info("Replaying " + commandLine.replay + " (seed " + std::to_string(o.seed) + ", " + o.level + ")");
+    }
+    return o;
+}
+} // namespace
+
+int RunGame(const Options& commandLine)
 {
     RegisterAllTypes();
+    InputSession session;
+    const std::optional<Options> opened = OpenInputSession(commandLine, session);
+    if (!opened)
+        return 1;
+    const Options& options = *opened;
+    if (!options.check.empty())
+        return RunLevelCheck(options.check);
     Random::InitState(options.seed);
+    if (options.headless && !options.screenshot.empty())
+    {
+        Log::Error("--screenshot draws frames, so it cannot run with --headless");
+        return 2;
+    }
     Engine engine;
-    engine.headless = true;
-    engine.NewScene("Empty");
+    engine.headless = options.headless;
+    Screen::SetSize(options.width, options.height);
+    if (!options.headless && !OpenWindow(engine, options))
+        return 1;
+    if (options.headless)
+        PrintMissionMessages(engine); // before the first level, so its messages print too
+    AudioDevice::Get(engine); // opened once for the whole run; survives level reloads
+    Gui::Get(engine);         // the label pass, which also draws the canvases
+    if (!session.Attach(engine, {options.seed, options.level, Screen::width(), Screen::height(), options.controls}))
+        return 1;
+    if (!StartLevel(engine, options))
+        return 1;
+    if (session.replaying())
+    {
+        session.RunReplay(engine);
+        return engine.ExitCode();
+    }
+    if (!options.screenshot.empty())
+        return SaveScreenshot(engine, options);
     if (!options.headless)
-        Log::Warning("No window driver in this build yet; running headless");
+        return engine.Service<Window>().RunUntilQuit();
     engine.RunHeadless(options.secondsGiven ? options.seconds : 10.0);
     return engine.ExitCode();
 }

@@ -1,11 +1,16 @@
 #include "app/RegisterTypes.h"
 
+#include "app/FPSlimit.h"
+#include "app/Lancement.h"
+#include "app/Showinter.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace ft
 {
 void RegisterAppTypes(TypeRegistry& registry)
 {
-    (void)registry;
+    registry.Add<Lancement>("Lancement");
+    registry.Add<Showinter>("Showinter");
+    registry.Add<FPSlimit>("FPSlimit");
 }
 } // namespace ft

@@ -82,6 +82,7 @@ void Engine::Frame(double unscaledDt)
     double udt = std::clamp(unscaledDt, 0.0, static_cast<double>(t.maximumDeltaTime));
     double dt = udt * std::max(0.0f, t.timeScale);
     t.unscaledDeltaTime = static_cast<float>(udt);
+    t.unscaledDeltaTimeExact = udt;
     t.deltaTime = static_cast<float>(dt);
     t.unscaledTime += udt;
     t.time += dt;

@@ -72,8 +72,9 @@ void Settings::Load()
 bool Settings::Save()
 {
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values)
-        std::visit([&](const auto& x) { j[k] = x; }, v);
+    // Not a structured binding: clang (the Android compiler) cannot capture those in a lambda.
+    for (auto& entry : values)
+        std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
     std::error_code ec;
     fs::path target(file);
     if (target.has_parent_path())

@@ -156,6 +156,20 @@ template <> struct FieldCodec<Vec4>
     static nlohmann::json Write(const Vec4& v, SaveContext&) { return {v.x, v.y, v.z, v.w}; }
     static void Read(Vec4& v, const nlohmann::json& j, LoadContext& ctx);
 };
+/// Rectangles as [x, y, width, height].
+template <> struct FieldCodec<Rect>
+{
+    static std::string TypeName() { return "Rect"; }
+    static nlohmann::json Write(const Rect& v, SaveContext&) { return {v.x, v.y, v.width, v.height}; }
+    static void Read(Rect& v, const nlohmann::json& j, LoadContext& ctx)
+    {
+        if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() && j[2].is_number() &&
+            j[3].is_number())
+            v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        else
+            ctx.Error("expected [x, y, width, height]");
+    }
+};
 /// Rotations are written as Euler degrees.
 template <> struct FieldCodec<Quat>
 {

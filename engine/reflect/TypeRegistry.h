@@ -88,10 +88,10 @@ public:
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::TypeName();
         f.save = [member](const void* object, SaveContext& ctx) {
-            return FieldCodec<V>::Write(static_cast<const T*>(object)->*member, ctx);
+            return FieldCodec<V>::Write(Cast(const_cast<void*>(object))->*member, ctx);
         };
         f.load = [member](void* object, const nlohmann::json& value, LoadContext& ctx) {
-            FieldCodec<V>::Read(static_cast<T*>(object)->*member, value, ctx);
+            FieldCodec<V>::Read(Cast(object)->*member, value, ctx);
         };
         info.fields.push_back(std::move(f));
         return *this;
@@ -122,6 +122,15 @@ public:
     }
 
 private:
+    // Components travel as Component* (their base may not sit at offset 0 under multiple
+    // inheritance, e.g. with pointer-handler interfaces first); records as the record itself.
+    static T* Cast(void* object)
+    {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(static_cast<Component*>(object));
+        else
+            return static_cast<T*>(object);
+    }
     TypeInfo& info;
 };
 
@@ -224,7 +233,8 @@ template <typename E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>>
     }
 };
 
-/// Writes and reads all fields of a registered type (components and records alike).
+/// Writes and reads all fields of a registered type (components and records alike). `object` is
+/// the Component* of a component (never the derived class pointer), or the record itself.
 nlohmann::json WriteFields(const TypeInfo& type, const void* object, SaveContext& ctx);
 /// Applies the fields present in `j`; unknown keys are errors unless listed in `ignoredKeys`.
 void ReadFields(const TypeInfo& type, void* object, const nlohmann::json& j, LoadContext& ctx,

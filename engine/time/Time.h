@@ -12,6 +12,9 @@ struct Time
     /// Scaled and unscaled length of the running frame.
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
+    /// The frame's unscaled length exactly as the loop passed it (after clamping): input
+    /// recordings keep it, so a replay runs bit-identical frames.
+    double unscaledDeltaTimeExact = 0.0;
     /// Length of one physics step.
     float fixedDeltaTime = 0.02f;
     /// 0 stops scaled time and physics steps; frame updates go on.

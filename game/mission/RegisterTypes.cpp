@@ -1,11 +1,28 @@
 #include "game/mission/RegisterTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/mission/Alarm.h"
+#include "game/mission/DemoDoneState.h"
+#include "game/mission/Doors.h"
+#include "game/mission/ExamplePlayerBodyTarget.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/PlayerBuildingStats.h"
+#include "game/mission/PlayerStats.h"
+#include "game/mission/SpaceShipCheck.h"
+#include "game/mission/TowerCheck.h"
 
 namespace ft
 {
 void RegisterMissionTypes(TypeRegistry& registry)
 {
-    (void)registry;
+    registry.Add<GameManager>("GameManager");
+    registry.Add<TowerCheck>("TowerCheck");
+    registry.Add<SpaceShipCheck>("SpaceShipCheck");
+    registry.Add<Doors>("Doors");
+    registry.Add<Alarm>("Alarm");
+    registry.Add<DemoDoneState>("DemoDoneState");
+    registry.Add<PlayerStats>("PlayerStats");
+    registry.Add<PlayerBuildingStats>("PlayerBuildingStats");
+    registry.Add<ExamplePlayerBodyTarget>("ExamplePlayerBodyTarget");
 }
 } // namespace ft

@@ -1,0 +1,46 @@
+#pragma once
+// Common base of the agent controller, its states and its triggers: a display name for designers
+// and messages, and a persistent save id.
+#include "engine/scene/Component.h"
+#include "engine/time/Time.h"
+
+#include <string>
+
+namespace ft
+{
+class AIComponent : public Component
+{
+public:
+    /// Persistent id; -1 until one is handed out. Level data.
+    int saveId = -1;
+
+    /// The registered class name qualified by its module ("AI.Novras"); concrete states and
+    /// triggers return a short fixed name instead.
+    virtual std::string DefaultDisplayName() const;
+    virtual const std::string& GetDisplayName();
+    virtual void SetDisplayName(const std::string& newDisplayName);
+
+    /// The save id, handing out a new one the first time.
+    int GetSaveID();
+    /// Stores the id and keeps the distributor from handing it out again.
+    void SetSaveID(int id);
+
+    static void Describe(TypeBuilder<AIComponent>& type);
+
+protected:
+    AIComponent() = default;
+
+    /// Scene time now, seconds.
+    double Now() const { return Clock().time; }
+    /// The engine's clocks; kept after the first use, so per-frame reads skip the walk to the engine.
+    const Time& Clock() const { return clock ? *clock : FindClock(); }
+
+    // Filled from DefaultDisplayName on first use: the class is only fully known after construction.
+    std::string displayName;
+
+private:
+    bool displayNameSet = false;
+    const Time& FindClock() const;
+    mutable const Time* clock = nullptr;
+};
+} // namespace ft

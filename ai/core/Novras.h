@@ -1,0 +1,215 @@
+#pragma once
+// Runs one enemy: its states and global triggers, health and damage, the closest-player and sight
+// queries, movement through the navigation agent (or an external mover), facing, animation
+// requests, state sounds and the agent's named variables. Every state and trigger operation gets
+// this controller as `fsm`.
+#include "ai/core/AIComponent.h"
+#include "ai/core/NovraVariable.h"
+#include "ai/core/TaggedObjectFinder.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/Callback.h"
+
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace ft
+{
+class BaseState;
+class BaseTrigger;
+class AIAnimationState;
+class AIAnimationStates;
+class NavAgent;
+class PhysicsWorld;
+
+class Novras : public AIComponent
+{
+public:
+    Novras();
+    ~Novras() override;
+
+    // --- Designer settings (level data) and shared run-time state --------------------------------
+
+    /// Set while the agent defends; the controller itself never reads it.
+    bool isDefending = false;
+    /// The agent's own transform; the controller's own when unset. Level data.
+    TransformRef aiTransform;
+    /// True when the designer supplies `sightTransform`. Level data.
+    bool useSightTransform = false;
+    /// The agent's eye: origin of sight lines, its forward is the look direction. Level data, else
+    /// created on creation.
+    TransformRef sightTransform;
+    /// State entered before the first update. Level data.
+    ComponentRef<BaseState> initialState;
+    /// All states of the agent, in designer order. Level data.
+    std::vector<ComponentRef<BaseState>> states;
+    /// Global triggers, evaluated every frame whatever the current state. Level data.
+    std::vector<ComponentRef<BaseTrigger>> triggers;
+    /// The agent's shared target finder, lent to states and triggers without one of their own. Its
+    /// settings are level data.
+    std::shared_ptr<TaggedObjectFinder> objectFinder = CreateObjectFinder();
+    /// Layers whose colliders block sight and facing lines. Level data.
+    int raycastLayers = -1;
+    /// Random fall-off of sight towards the edge of the field of view. Level data.
+    bool useSightFalloff = true;
+    /// Full field-of-view angle, degrees. Level data.
+    float sightFOV = 180.0f;
+    /// Sight range, world units. Level data.
+    float sightDistance = 50.0f;
+    /// Eye offset in the agent's local frame. Level data.
+    Vec3 eyePosition{0.0f, 1.5f, 0.0f};
+    /// Flattens the steering direction to the horizontal plane. Level data.
+    bool keepAgentUpright = true;
+    /// Current health; never clamped. Level data.
+    float health = 100.0f;
+    /// Full health as the designer sets it; nothing clamps to it. Level data.
+    float maxHealth = 100.0f;
+    /// The object that carries the state and trigger components. Level data.
+    ObjectRef statesGameObject;
+    /// Receiver of animation requests by message. Level data.
+    ComponentRef<Component> animationCallbackComponent;
+    /// Method name invoked on that receiver. Level data.
+    std::string animationCallbackMethodName;
+    /// The animation catalogue on the object of `aiTransform`; looked up on creation. Level data.
+    ComponentRef<AIAnimationStates> animationStates;
+    /// Enables the warning written when a facing line is blocked. Level data.
+    bool showDebugMessages = true;
+    /// The agent's named variables, in designer order. Level data.
+    std::vector<NovraVariable> userVariables;
+
+    /// After every completed switch: (new state, previous state).
+    CallbackList<BaseState*, BaseState*> onStateChanged;
+    /// When set, receives every animation request instead of the message receiver.
+    CallbackList<AIAnimationState*> onPlayAnimation;
+    /// When set, receives every movement request: (target point, target speed, rotation speed).
+    CallbackList<Vec3, float, float> externalMove;
+
+    bool isActive() const { return active; }
+    BaseState* currentState() const;
+    BaseState* previousState() const;
+    int stateCount() const { return static_cast<int>(states.size()); }
+    /// Last point passed to MoveAgent.
+    const Vec3& currentDestination() const { return destination; }
+
+    // --- State control and lookup ---------------------------------------------------------------
+
+    /// The switch protocol: refuses none and cooling-down states; otherwise ends the current state,
+    /// enters the new one, re-initialises the global triggers and raises onStateChanged.
+    void ChangeActiveState(BaseState* newState);
+    /// The first state named `stateName` (exact match); nothing when none matches.
+    void ChangeActiveStateByName(std::string_view stateName);
+    void ChangeActiveStateByIndex(int index);
+    std::vector<ComponentRef<BaseState>>& GetAllStates() { return states; }
+    BaseState* GetStateByIndex(int index) const;
+    BaseState* GetStateByName(std::string_view stateName) const;
+    /// The first state whose class is exactly `type`.
+    BaseState* GetState(const std::type_info& type) const;
+    std::vector<BaseState*> GetStates(const std::type_info& type) const;
+    /// The first state that is a T or derives from it.
+    template <typename T> T* GetState() const
+    {
+        for (const ComponentRef<BaseState>& s : states)
+            if (T* t = dynamic_cast<T*>(s.get()))
+                return t;
+        return nullptr;
+    }
+    template <typename T> std::vector<T*> GetStates() const
+    {
+        std::vector<T*> out;
+        for (const ComponentRef<BaseState>& s : states)
+            if (T* t = dynamic_cast<T*>(s.get()))
+                out.push_back(t);
+        return out;
+    }
+    /// Replaces the list; no state is ended or entered.
+    void ReplaceAllStates(std::vector<ComponentRef<BaseState>> newStates) { states = std::move(newStates); }
+    void ReplaceStateAtIndex(BaseState* newState, int index);
+    void SetActive(bool isActiveNow) { active = isActiveNow; }
+
+    // --- Health and damage ----------------------------------------------------------------------
+
+    float GetHealthValue() const { return health; }
+    void SetHealthValue(float healthAmount) { health = healthAmount; }
+    void AddHealthValue(float healthAmount) { health += healthAmount; }
+    void SubtractHealthValue(float healthAmount) { health -= healthAmount; }
+    /// A hit: counts only through the agent's got-hit state, scaled by the damage multiplier. Also
+    /// the receiver of the "Damage" message.
+    void Damage(float damage);
+    void GotHit(float damage) { Damage(damage); }
+    virtual void SetDamageMultiplier(float newDamageMultiplier) { damageMultiplier = newDamageMultiplier; }
+    virtual float GetDamageMultiplier() const { return damageMultiplier; }
+
+    // --- Players and sight ----------------------------------------------------------------------
+
+    /// The player nearest to the agent (the earlier one on equal distances), or none.
+    Transform* GetClosestPlayer(std::span<const TransformRef> playerTransforms) const;
+    Transform* GetClosestPlayer(std::span<const TransformRef> playerTransforms, float& squareDistance) const;
+    /// The nearest player within sight, without the random fall-off.
+    Transform* GetClosestPlayerWithinSight(std::span<const TransformRef> playerTransforms);
+    Transform* GetClosestPlayerWithinSight(std::span<const TransformRef> playerTransforms, bool includeSightFalloff,
+                                           Transform* sightTransformOverride);
+    /// Within sightDistance, inside half of sightFOV, past the fall-off and with a clear line from
+    /// the eye; on equal distances the later player wins.
+    Transform* GetClosestPlayerWithinSight(std::span<const TransformRef> playerTransforms, float& squareDistance,
+                                           bool includeSightFalloff, Transform* sightTransformOverride);
+    Vec3 GetSightPosition(Transform* sightTransformOverride) const;
+    Vec3 GetSightDirection(Transform* sightTransformOverride) const;
+
+    // --- Movement, facing, presentation ---------------------------------------------------------
+
+    /// Faces `target` and moves to its position.
+    void MoveAgent(Transform* target, float targetSpeed, float rotationSpeedNow);
+    /// Moves through the navigation agent (steering the body by its velocity) and the external mover.
+    void MoveAgent(const Vec3& targetPoint, float targetSpeed, float rotationSpeedNow,
+                   Transform* rotationTargetOverride);
+    /// Remembers a facing target; the facing step turns to it while the state asks for it.
+    void RotateAgent(Transform* target, float rotationSpeedNow);
+    void PlayAnimation(AIAnimationState* animState);
+    /// Plays one of the current state's sounds, picked at random.
+    void PlayAudio();
+    std::vector<std::string> GetVariableNames() const;
+
+    // --- Engine hooks ---------------------------------------------------------------------------
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate(float dt) override;
+
+    static void Describe(TypeBuilder<Novras>& type);
+
+protected:
+    static std::shared_ptr<TaggedObjectFinder> CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
+    /// The facing step: a yaw-only snap towards the facing point.
+    virtual void RotateAgent();
+
+    /// Factor applied to every incoming damage amount.
+    float damageMultiplier = 1.0f;
+    TransformRef lastKnownRotationTarget;
+    Vec3 targetRotationPoint{0.0f};
+    float rotationSpeed = 0.0f;
+
+private:
+    void InitGlobalTriggers();
+    /// True when a line from `from` to `to` first hits a collider on neither `allowed` nor `alsoAllowed`.
+    bool LineBlocked(const Vec3& from, const Vec3& to, const Transform* allowed, const Transform* alsoAllowed,
+                     std::string* blockerName) const;
+    Transform* AgentTransform() const;
+
+    bool active = false;
+    bool warnedNoState = false;
+    Vec3 thisPos{0.0f};
+    Vec3 destination{0.0f};
+    ComponentRef<BaseState> current;
+    ComponentRef<BaseState> previous;
+    ComponentRef<NavAgent> navMeshAgent;
+    Vec3 requestedDestination{0.0f};
+    bool navRequested = false;
+    bool navRequestOk = false;
+    mutable PhysicsWorld* physics = nullptr; // the scene's, made on the first line test
+    mutable std::vector<RaycastHit> lineHits;
+};
+} // namespace ft

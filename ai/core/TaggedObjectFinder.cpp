@@ -1,0 +1,85 @@
+#include "ai/core/TaggedObjectFinder.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace ft
+{
+void TaggedObjectFinder::CacheTransforms(CachePoint potentialCachePoint)
+{
+    if (potentialCachePoint == cachePoint)
+        Rebuild();
+}
+
+void TaggedObjectFinder::CacheTransforms() { Rebuild(); }
+
+void TaggedObjectFinder::GetGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) const
+{
+    if (boundScene)
+        boundScene->FindObjectsWithTag(tag, out);
+}
+
+void TaggedObjectFinder::Rebuild()
+{
+    taggedTransforms.clear();
+    for (const std::string& tag : tags)
+    {
+        found.clear();
+        GetGameObjectsWithTag(tag, found);
+        for (GameObject* object : found)
+            taggedTransforms.emplace_back(&object->transform());
+    }
+    found.clear();
+}
+
+void TaggedObjectFinder::DropDestroyed()
+{
+    if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), [](const TransformRef& t) { return !t; }))
+        std::erase_if(taggedTransforms, [](const TransformRef& t) { return !t; });
+}
+
+void TaggedObjectFinder::DropRetagged()
+{
+    auto retagged = [this](const TransformRef& t) {
+        const std::string& objectTag = t->gameObject().tag;
+        return std::none_of(tags.begin(), tags.end(), [&](const std::string& tag) { return tag == objectTag; });
+    };
+    if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), retagged))
+        std::erase_if(taggedTransforms, retagged);
+}
+
+const std::vector<TransformRef>& TaggedObjectFinder::GetTransforms()
+{
+    DropDestroyed();
+    DropRetagged();
+    return taggedTransforms;
+}
+
+void TaggedObjectFinder::Describe(TypeBuilder<TaggedObjectFinder>& type)
+{
+    type.Field("useCustomTags", &TaggedObjectFinder::useCustomTags)
+        .Field("tags", &TaggedObjectFinder::tags)
+        .Field("cachePoint", &TaggedObjectFinder::cachePoint);
+}
+
+nlohmann::json FieldCodec<std::shared_ptr<TaggedObjectFinder>>::Write(const std::shared_ptr<TaggedObjectFinder>& v,
+                                                                       SaveContext& ctx)
+{
+    if (!v)
+        return nullptr;
+    return FieldCodec<TaggedObjectFinder>::Write(*v, ctx);
+}
+
+void FieldCodec<std::shared_ptr<TaggedObjectFinder>>::Read(std::shared_ptr<TaggedObjectFinder>& v,
+                                                           const nlohmann::json& j, LoadContext& ctx)
+{
+    if (j.is_null())
+        return;
+    if (!v)
+        v = std::make_shared<TaggedObjectFinder>();
+    FieldCodec<TaggedObjectFinder>::Read(*v, j, ctx);
+}
+} // namespace ft

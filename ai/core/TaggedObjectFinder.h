@@ -1,0 +1,69 @@
+#pragma once
+// Finds the targets of an agent (objects by tag, "Player" by default) and caches their transforms
+// until its cache point comes round. One finder is normally shared by an agent, its states and its
+// triggers, so one search serves them all.
+#include "ai/core/CachePoint.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/scene/Ref.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ft
+{
+class Scene;
+class GameObject;
+class Transform;
+
+class TaggedObjectFinder
+{
+public:
+    TaggedObjectFinder() = default;
+    TaggedObjectFinder(const TaggedObjectFinder&) = default;
+    TaggedObjectFinder& operator=(const TaggedObjectFinder&) = default;
+    virtual ~TaggedObjectFinder() = default;
+
+    /// This finder keeps its own tag list and is not replaced by its owner's finder. Level data.
+    bool useCustomTags = false;
+    /// Tags searched, in order. Level data.
+    std::vector<std::string> tags{"Player"};
+    /// When the cache is rebuilt. Level data.
+    CachePoint cachePoint = CachePoint::Awake;
+
+    /// The scene searched; owners bind their finder when they are created.
+    void Bind(Scene& scene) { boundScene = &scene; }
+    bool IsBound() const { return boundScene != nullptr; }
+
+    /// Rebuilds the cache when `potentialCachePoint` is this finder's cache point.
+    virtual void CacheTransforms(CachePoint potentialCachePoint);
+    /// Rebuilds the cache now, whatever the cache point.
+    void CacheTransforms();
+
+    /// The cached targets, without destroyed or re-tagged entries. The list belongs to the finder.
+    const std::vector<TransformRef>& GetTransforms();
+
+    static void Describe(TypeBuilder<TaggedObjectFinder>& type);
+
+protected:
+    /// Appends every active object carrying `tag`, in the scene's order.
+    virtual void GetGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) const;
+
+private:
+    void Rebuild();
+    void DropDestroyed();
+    void DropRetagged();
+
+    Scene* boundScene = nullptr;
+    std::vector<TransformRef> taggedTransforms;
+    std::vector<GameObject*> found; // reused by every rebuild
+};
+
+/// A component's finder is written to level data as its settings; reading fills the component's own finder.
+template <> struct FieldCodec<std::shared_ptr<TaggedObjectFinder>>
+{
+    static std::string TypeName() { return "TaggedObjectFinder"; }
+    static nlohmann::json Write(const std::shared_ptr<TaggedObjectFinder>& v, SaveContext& ctx);
+    static void Read(std::shared_ptr<TaggedObjectFinder>& v, const nlohmann::json& j, LoadContext& ctx);
+};
+} // namespace ft

@@ -1,0 +1,13 @@
+#include "app/Showinter.h"
+
+#include "engine/app/Ads.h"
+#include "engine/app/Log.h"
+
+namespace ft
+{
+void Showinter::OnStart()
+{
+    Ads::Shared(engine()).ShowInterstitial(nullptr);
+    Log::Info("show inter");
+}
+} // namespace ft

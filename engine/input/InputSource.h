@@ -1,0 +1,18 @@
+#pragma once
+// Where input comes from: the platform (SDL2 events in a window), a script, or a recorded session.
+#include "engine/input/InputEvent.h"
+
+#include <vector>
+
+namespace ft
+{
+class Engine;
+
+class InputSource
+{
+public:
+    virtual ~InputSource() = default;
+    /// Appends the events that arrived for the frame that is starting.
+    virtual void Poll(Engine& engine, std::vector<InputEvent>& out) = 0;
+};
+} // namespace ft

@@ -1,0 +1,1021 @@
+// Level loading, in the order the frame loop relies on:
+//   1. parse the level (and each template file once per load), checking every key;
+//   2. create every object and component with its defaults (creation steps held in a batch);
+//   3. apply the values written in the files (template first, then each override outward), resolving
+//      references as they are read: every object exists by then, so forward references work;
+//   4. with no problem found, end the batch: creation steps run in file order; starts come on the
+//      first frame. With any problem, the half-built scene is thrown away.
+//
+// Sections (marked "// ---"): the builder and the level's top keys; Settings; Objects (and templates);
+// Components (and overrides); References and assets; LevelLoader.
+#include "engine/level/LevelLoader.h"
+
+#include "engine/app/Engine.h"
+#include "engine/app/Log.h"
+#include "engine/app/Paths.h"
+#include "engine/level/JsonText.h"
+#include "engine/level/LevelFormat.h"
+#include "engine/level/LevelSettings.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace ft
+{
+namespace
+{
+using json = nlohmann::json;
+
+// Deeper nesting than this is a broken (or hostile) file, not a level.
+constexpr int maxNesting = 128;
+
+const char* const objectKeysHint =
+    "expected name, tag, layer, active, position, rotation, scale, components, children, template or override";
+
+/// One template file, read and parsed at most once per load.
+struct TemplateFile
+{
+    std::string name; ///< As shown in problems: "levels/templates/grunt.json".
+    json doc;
+    bool found = false;
+    bool parsed = false;
+    std::string readError;
+};
+
+size_t EditDistance(std::string_view a, std::string_view b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+    {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+        {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+/// " (did you mean 'AttackState'?)" for a near miss among the registered component classes.
+std::string ClassSuggestion(std::string_view wrong)
+{
+    const TypeInfo* best = nullptr;
+    size_t bestDistance = std::max<size_t>(2, wrong.size() / 4) + 1;
+    for (const TypeInfo* t : TypeRegistry::Global().All())
+    {
+        if (!t->isComponent)
+            continue;
+        size_t d = EditDistance(wrong, t->name);
+        if (d < bestDistance)
+        {
+            bestDistance = d;
+            best = t;
+        }
+    }
+    return best ? " (did you mean '" + best->name + "'?)" : std::string();
+}
+
+bool IsTransform(const TypeInfo& type) { return type.cppType == std::type_index(typeid(Transform)); }
+
+std::string SceneNameOf(const std::string& file)
+{
+    std::string stem = std::filesystem::path(file).stem().string();
+    return stem.empty() ? std::string("Level") : stem;
+}
+
+/// Reads one level and builds its scene; also the LoadContext through which field values are read.
+class LevelBuilder final : public LoadContext
+{
+public:
+    explicit LevelBuilder(Engine& e) : engine(e) {}
+
+    std::unique_ptr<Scene> Build(std::string_view text, const std::string& fileName);
+
+    void ReadObjectRef(const json& j, std::function<void(GameObject*)> assign) override;
+    void ReadComponentRef(const json& j, std::string_view typeName, std::function<bool(Component*)> accepts,
+                          std::function<void(Component*)> assign) override;
+    std::string ResolveAsset(std::string_view assetPath) override;
+
+private:
+    /// Field values to apply once every object exists.
+    struct ValueJob
+    {
+        Component* component;
+        const TypeInfo* type;
+        const json* values;
+        std::string file;
+        std::string pointer;
+        GameObject* scope;
+        bool componentEntry; ///< A whole {"type": ...} entry (else an override's "fields").
+    };
+
+    void CheckFormat(const json& v);
+    void ReadSettings(const json& j);
+    void ReadLayers(const json& j);
+    void BuildObjects(const json& list, Transform* parent, int depth);
+    GameObject* BuildObject(const json& j, Transform* parent, int depth, bool fileRoot);
+    GameObject* Instance(const json& templateName, Transform* parent, int depth);
+    TemplateFile& Template(const std::string& path);
+    bool ApplyObjectKey(const std::string& key, const json& v, GameObject& object);
+    void BuildComponents(const json& list, GameObject& object);
+    void ApplyOverrides(const json& list, GameObject& instance);
+    void ApplyOverride(const json& entry, GameObject& instance);
+    void RunJobs();
+    void ApplyValues(Component& component, const TypeInfo& type, const json& values, bool componentEntry);
+    bool ReadIndex(const json& v, int& index);
+    const TypeInfo* ComponentType(const json& v, bool toAdd);
+    Component* NthComponent(GameObject& object, const TypeInfo& type, int index) const;
+    bool ParseRef(const json& j, bool component, std::string_view& path, const json*& componentType, int& index);
+    GameObject* ResolvePath(std::string_view path, std::string& error);
+    /// The object a reference names (its shape checked first); null after reporting the problem.
+    GameObject* RefTarget(const json& j, bool component, std::string_view& path, const json*& componentType,
+                          int& index);
+    /// Names joined by '/' walked down from `base`; `shown` is the path as written, for the error.
+    GameObject* FindInside(GameObject& base, std::string_view relative, std::string_view shown,
+                           std::string& error) const;
+
+    Engine& engine;
+    std::unique_ptr<Scene> scene;
+    LevelSettings settings;
+    /// The root of the template instance that the value being read is written in; "." paths start
+    /// here. Null while reading the level file itself.
+    GameObject* scopeRoot = nullptr;
+    std::vector<std::string> templateStack;
+    std::unordered_map<std::string, std::unique_ptr<TemplateFile>> templates;
+    std::vector<ValueJob> jobs;
+    std::unordered_map<GameObject*, bool> activeWanted;
+    std::unordered_map<std::string, std::vector<GameObject*>> rootsByName;
+};
+
+std::unique_ptr<Scene> LevelBuilder::Build(std::string_view text, const std::string& fileName)
+{
+    file = fileName;
+    json doc;
+    if (!ParseJsonText(text, fileName, doc, problems))
+        return nullptr;
+    if (!doc.is_object())
+    {
+        Error("expected a level {\"format\": 1, \"settings\": {...}, \"objects\": [...]}");
+        return nullptr;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "format" && it.key() != "settings" && it.key() != "objects")
+        {
+            Scope scope(*this, it.key());
+            Error("unknown key of a level; expected format, settings or objects");
+        }
+    if (auto f = doc.find("format"); f == doc.end())
+        Error("missing \"format\": 1");
+    else
+    {
+        size_t before = problems.size();
+        CheckFormat(*f);
+        // Another format's objects cannot be read as this one's.
+        if (problems.size() != before)
+            return nullptr;
+    }
+    if (auto s = doc.find("settings"); s != doc.end())
+        ReadSettings(*s);
+
+    scene = std::make_unique<Scene>(engine, SceneNameOf(fileName));
+    scene->levelFile = fileName;
+    scene->BeginBatch();
+    if (auto objects = doc.find("objects"); objects != doc.end())
+    {
+        Scope scope(*this, "objects");
+        BuildObjects(*objects, nullptr, 0);
+    }
+    for (auto& [object, active] : activeWanted)
+        if (!active)
+            object->SetActive(false);
+    for (GameObject* root : scene->RootObjects())
+        rootsByName[root->name].push_back(root);
+    RunJobs();
+    if (HasErrors())
+        return nullptr;
+
+    LevelInfo& info = scene->System<LevelInfo>();
+    info.settings = settings;
+    info.file = fileName;
+    engine.time.fixedDeltaTime = settings.fixedStep;
+    scene->EndBatch();
+    return std::move(scene);
+}
+
+void LevelBuilder::CheckFormat(const json& v)
+{
+    Scope scope(*this, "format");
+    if (v.is_number_integer() && v.get<long long>() == LevelLoader::formatVersion)
+        return;
+    if (v.is_number_integer())
+        Error("this is a level of format " + std::to_string(v.get<long long>()) + "; this game reads format 1");
+    else
+        Error("expected 1 (the level format this game reads)");
+}
+
+// --- Settings ----------------------------------------------------------------------------------
+
+void LevelBuilder::ReadSettings(const json& j)
+{
+    Scope scope(*this, "settings");
+    if (!j.is_object())
+    {
+        Error("expected an object of level settings");
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+    {
+        const std::string& key = it.key();
+        const json& v = it.value();
+        Scope item(*this, key);
+        if (key == "gravity")
+            FieldCodec<Vec3>::Read(settings.gravity, v, *this);
+        else if (key == "fixedStep")
+        {
+            float step = settings.fixedStep;
+            size_t before = problems.size();
+            FieldCodec<float>::Read(step, v, *this);
+            if (problems.size() == before && !(step > 0.0f && step <= 1.0f))
+                Error("expected the physics step in seconds, above 0 and at most 1");
+            else
+                settings.fixedStep = step;
+        }
+        else if (key == "layers")
+            ReadLayers(v);
+        else if (key == "navigation")
+        {
+            if (v.is_object())
+                ReadFields(level::NavigationType(), &settings.navigation, v, *this);
+            else
+                Error("expected an object of navigation settings");
+        }
+        else
+            Error("unknown setting; expected gravity, fixedStep, layers or navigation");
+    }
+}
+
+void LevelBuilder::ReadLayers(const json& j)
+{
+    if (!j.is_object())
+    {
+        Error("expected {\"8\": \"Terrain\", ...}: layer numbers 0..31 with their names");
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+    {
+        Scope item(*this, it.key());
+        const std::string& key = it.key();
+        bool digits = !key.empty() && key.size() <= 2 && std::all_of(key.begin(), key.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        int layer = digits ? std::stoi(key) : -1;
+        if (layer < 0 || layer >= LevelSettings::layerCount)
+        {
+            Error("expected a layer number 0..31 as the key");
+            continue;
+        }
+        if (!it.value().is_string() || it.value().get_ref<const std::string&>().empty())
+        {
+            Error("expected the layer's name");
+            continue;
+        }
+        const std::string& name = it.value().get_ref<const std::string&>();
+        int existing = settings.NameToLayer(name);
+        if (existing >= 0 && existing != layer)
+        {
+            Error("the name '" + name + "' is already layer " + std::to_string(existing) + "'s");
+            continue;
+        }
+        settings.layerNames[static_cast<size_t>(layer)] = name;
+    }
+}
+
+// --- Objects -----------------------------------------------------------------------------------
+
+void LevelBuilder::BuildObjects(const json& list, Transform* parent, int depth)
+{
+    if (!list.is_array())
+    {
+        Error("expected an array of objects");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        Scope item(*this, i);
+        BuildObject(list[i], parent, depth, false);
+    }
+}
+
+GameObject* LevelBuilder::BuildObject(const json& j, Transform* parent, int depth, bool fileRoot)
+{
+    if (!j.is_object())
+    {
+        Error("expected an object {\"name\": ..., \"components\": [...], \"children\": [...]}");
+        return nullptr;
+    }
+    if (depth > maxNesting)
+    {
+        Error("objects and templates are nested more than " + std::to_string(maxNesting) + " deep");
+        return nullptr;
+    }
+    auto templateKey = j.find("template");
+    bool isInstance = templateKey != j.end();
+    GameObject* object = isInstance ? Instance(*templateKey, parent, depth) : nullptr;
+    // A failed instance still gets an object, so the rest of the entry is checked too.
+    bool placeholder = isInstance && !object;
+    if (!object)
+        object = &scene->CreateObject("GameObject", parent);
+
+    GameObject* outerScope = scopeRoot;
+    if (fileRoot && !templateStack.empty())
+        scopeRoot = object;
+
+    for (auto it = j.begin(); it != j.end(); ++it)
+    {
+        const std::string& key = it.key();
+        if (key == "components" || key == "children" || key == "template" || (key == "override" && isInstance))
+            continue;
+        if (key == "format" && fileRoot && !templateStack.empty())
+        {
+            CheckFormat(it.value());
+            continue;
+        }
+        Scope scope(*this, key);
+        if (key == "override")
+            Error("\"override\" belongs to a template instance (an object with \"template\")");
+        else if (!ApplyObjectKey(key, it.value(), *object))
+            Error(std::string("unknown key of an object; ") + objectKeysHint);
+    }
+    if (auto components = j.find("components"); components != j.end())
+    {
+        Scope scope(*this, "components");
+        BuildComponents(*components, *object);
+    }
+    if (auto children = j.find("children"); children != j.end())
+    {
+        Scope scope(*this, "children");
+        BuildObjects(*children, &object->transform(), depth + 1);
+    }
+    if (auto overrides = j.find("override"); isInstance && !placeholder && overrides != j.end())
+        ApplyOverrides(*overrides, *object);
+    scopeRoot = outerScope;
+    return object;
+}
+
+GameObject* LevelBuilder::Instance(const json& templateName, Transform* parent, int depth)
+{
+    Scope scope(*this, "template");
+    if (!templateName.is_string())
+    {
+        Error("expected a template file under levels/, such as \"templates/grunt.json\"");
+        return nullptr;
+    }
+    const std::string& path = templateName.get_ref<const std::string&>();
+    if (!IsSafeAssetPath(path))
+    {
+        Error("template path '" + path + "' must be relative to levels/, without '..'");
+        return nullptr;
+    }
+    if (auto at = std::find(templateStack.begin(), templateStack.end(), path); at != templateStack.end())
+    {
+        std::string chain;
+        for (; at != templateStack.end(); ++at)
+            chain += *at + " -> ";
+        Error("template cycle: " + chain + path);
+        return nullptr;
+    }
+    TemplateFile& source = Template(path);
+    if (!source.found)
+    {
+        Error("no template file " + source.name + " (" + source.readError + ")");
+        return nullptr;
+    }
+    if (!source.parsed)
+        return nullptr; // its problems were reported when it was read
+
+    templateStack.push_back(path);
+    std::string outerFile = std::move(file), outerPointer = std::move(pointer);
+    file = source.name;
+    pointer.clear();
+    GameObject* root = BuildObject(source.doc, parent, depth + 1, true);
+    file = std::move(outerFile);
+    pointer = std::move(outerPointer);
+    templateStack.pop_back();
+    return root;
+}
+
+TemplateFile& LevelBuilder::Template(const std::string& path)
+{
+    auto& slot = templates[path];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<TemplateFile>();
+    TemplateFile& t = *slot;
+    t.name = "levels/" + path;
+    std::string text;
+    t.found = ReadTextFile(Paths::Level(path), text, t.readError);
+    if (t.found)
+        t.parsed = ParseJsonText(text, t.name, t.doc, problems);
+    return t;
+}
+
+bool LevelBuilder::ApplyObjectKey(const std::string& key, const json& v, GameObject& object)
+{
+    Transform& t = object.transform();
+    if (key == "name")
+    {
+        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+            Error("expected the object's name (a non-empty string)");
+        else if (v.get_ref<const std::string&>().find('/') != std::string::npos)
+            Error("an object's name cannot contain '/': paths are made of names and '/'");
+        else
+            object.name = v.get<std::string>();
+    }
+    else if (key == "tag")
+    {
+        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+            Error("expected a tag (a non-empty string)");
+        else
+            object.tag = v.get<std::string>();
+    }
+    else if (key == "layer")
+    {
+        int layer = -1;
+        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < LevelSettings::layerCount)
+            layer = static_cast<int>(v.get<long long>());
+        else if (v.is_string())
+            layer = settings.NameToLayer(v.get_ref<const std::string&>());
+        if (layer >= 0)
+            object.SetLayer(layer);
+        else if (v.is_string())
+            Error("no layer named '" + v.get<std::string>() + "' in \"settings\"/\"layers\"");
+        else
+            Error("expected a layer number 0..31 or a layer name from \"settings\"/\"layers\"");
+    }
+    else if (key == "active")
+    {
+        if (v.is_boolean())
+            activeWanted[&object] = v.get<bool>();
+        else
+            Error("expected true or false");
+    }
+    else if (key == "position")
+    {
+        Vec3 p = t.localPosition();
+        FieldCodec<Vec3>::Read(p, v, *this);
+        t.SetLocalPosition(p);
+    }
+    else if (key == "rotation")
+    {
+        Quat q = t.localRotation();
+        FieldCodec<Quat>::Read(q, v, *this);
+        t.SetLocalRotation(q);
+    }
+    else if (key == "scale")
+    {
+        Vec3 s = t.localScale();
+        if (v.is_number())
+        {
+            float uniform = s.x;
+            FieldCodec<float>::Read(uniform, v, *this);
+            s = Vec3(uniform);
+        }
+        else
+            FieldCodec<Vec3>::Read(s, v, *this);
+        t.SetLocalScale(s);
+    }
+    else
+        return false;
+    return true;
+}
+
+// --- Components --------------------------------------------------------------------------------
+
+const TypeInfo* LevelBuilder::ComponentType(const json& v, bool toAdd)
+{
+    if (!v.is_string())
+    {
+        Error("expected a component class name");
+        return nullptr;
+    }
+    const std::string& name = v.get_ref<const std::string&>();
+    const TypeInfo* type = TypeRegistry::Global().Find(name);
+    if (!type)
+        Error("unknown class '" + name + "'" + ClassSuggestion(name));
+    else if (!type->isComponent)
+        Error("'" + name + "' is not a component class");
+    else if (toAdd && IsTransform(*type))
+        Error("every object has its Transform; set \"position\", \"rotation\" and \"scale\" on the object instead");
+    else if (toAdd && !type->create)
+        Error("'" + name + "' is abstract: name one of the classes built on it");
+    else
+        return type;
+    return nullptr;
+}
+
+void LevelBuilder::BuildComponents(const json& list, GameObject& object)
+{
+    if (!list.is_array())
+    {
+        Error("expected an array of components [{\"type\": \"ClassName\", ...}]");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        Scope item(*this, i);
+        const json& entry = list[i];
+        if (!entry.is_object())
+        {
+            Error("expected a component {\"type\": \"ClassName\", ...fields}");
+            continue;
+        }
+        auto typeKey = entry.find("type");
+        if (typeKey == entry.end())
+        {
+            Error("missing \"type\": the component's class name");
+            continue;
+        }
+        const TypeInfo* type = nullptr;
+        {
+            Scope scope(*this, "type");
+            type = ComponentType(*typeKey, true);
+        }
+        if (!type)
+            continue;
+        Component& made = object.AddComponent(type->create(), type);
+        jobs.push_back({&made, type, &entry, file, pointer, scopeRoot, true});
+    }
+}
+
+Component* LevelBuilder::NthComponent(GameObject& object, const TypeInfo& type, int index) const
+{
+    int seen = 0;
+    for (auto& c : object.components())
+        if (c->GetType() && c->GetType()->IsA(&type) && seen++ == index)
+            return c.get();
+    return nullptr;
+}
+
+bool LevelBuilder::ReadIndex(const json& v, int& index)
+{
+    if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 1000000)
+    {
+        index = static_cast<int>(v.get<long long>());
+        return true;
+    }
+    Error("expected a whole number from 0 (which one of the components of that type)");
+    return false;
+}
+
+void LevelBuilder::ApplyOverrides(const json& list, GameObject& instance)
+{
+    Scope scope(*this, "override");
+    if (!list.is_array())
+    {
+        Error("expected an array of overrides [{\"path\": ..., \"type\": ..., \"fields\": {...}}]");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        Scope item(*this, i);
+        ApplyOverride(list[i], instance);
+    }
+}
+
+void LevelBuilder::ApplyOverride(const json& entry, GameObject& instance)
+{
+    if (!entry.is_object())
+    {
+        Error("expected an override {\"path\": ..., \"type\": ..., \"fields\": {...}}");
+        return;
+    }
+    GameObject* target = &instance;
+    std::string path = ".";
+    if (auto p = entry.find("path"); p != entry.end())
+    {
+        Scope scope(*this, "path");
+        if (!p->is_string())
+        {
+            Error("expected a path inside the instance (\"\" or \".\" for its root)");
+            return;
+        }
+        path = p->get<std::string>();
+        std::string_view relative = path;
+        if (relative.starts_with("./"))
+            relative.remove_prefix(2);
+        std::string error;
+        if (relative.empty() || relative == ".")
+            target = &instance;
+        else if (relative.front() == '/')
+        {
+            target = nullptr;
+            error = "'" + path + "': a path inside an instance is relative to its root, such as \"States\"";
+        }
+        else
+            target = FindInside(instance, relative, path, error);
+        if (!target)
+        {
+            Error(error);
+            return;
+        }
+    }
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+    {
+        const std::string& key = it.key();
+        if (key == "path" || key == "type" || key == "index" || key == "fields")
+            continue;
+        Scope scope(*this, key);
+        if (!ApplyObjectKey(key, it.value(), *target))
+            Error("unknown key of an override; expected path, type, index, fields, or an object's name, tag, "
+                  "layer, active, position, rotation or scale");
+    }
+    auto typeKey = entry.find("type"), fields = entry.find("fields"), indexKey = entry.find("index");
+    if (typeKey == entry.end())
+    {
+        if (fields != entry.end() || indexKey != entry.end())
+        {
+            Scope scope(*this, fields != entry.end() ? "fields" : "index");
+            Error("an override of fields needs the component's \"type\"");
+        }
+        return;
+    }
+    const TypeInfo* type = nullptr;
+    {
+        Scope scope(*this, "type");
+        type = ComponentType(*typeKey, false);
+    }
+    int index = 0;
+    if (indexKey != entry.end())
+    {
+        Scope scope(*this, "index");
+        if (!ReadIndex(*indexKey, index))
+            return;
+    }
+    if (!type)
+        return;
+    Component* component = NthComponent(*target, *type, index);
+    if (!component)
+    {
+        Scope scope(*this, "type");
+        Error("'" + path + "' in this instance has no " + type->name +
+              (index > 0 ? " number " + std::to_string(index) + " (counting from 0)" : std::string()));
+        return;
+    }
+    if (fields == entry.end())
+        return;
+    Scope scope(*this, "fields");
+    if (!fields->is_object())
+    {
+        Error("expected an object of field values");
+        return;
+    }
+    jobs.push_back({component, component->GetType(), &*fields, file, pointer, scopeRoot, false});
+}
+
+void LevelBuilder::ApplyValues(Component& component, const TypeInfo& type, const json& values, bool componentEntry)
+{
+    // A declared field always wins; the format's own keys apply only where the class declares no
+    // field of that name. A class with a field called "type" has its values under "fields".
+    for (auto it = values.begin(); it != values.end(); ++it)
+    {
+        const std::string& key = it.key();
+        if (componentEntry && key == "type")
+            continue;
+        Scope scope(*this, key);
+        if (const FieldInfo* field = type.FindField(key))
+            field->load(&component, it.value(), *this);
+        else if (key == "enabled")
+        {
+            if (it.value().is_boolean())
+                component.SetEnabled(it.value().get<bool>());
+            else
+                Error("expected true or false");
+        }
+        else if (key == "fields" && componentEntry)
+        {
+            if (it.value().is_object())
+                ApplyValues(component, type, it.value(), false);
+            else
+                Error("expected an object of field values");
+        }
+        else
+            Error("unknown field of " + type.name);
+    }
+}
+
+void LevelBuilder::RunJobs()
+{
+    for (const ValueJob& job : jobs)
+    {
+        file = job.file;
+        pointer = job.pointer;
+        scopeRoot = job.scope;
+        ApplyValues(*job.component, *job.type, *job.values, job.componentEntry);
+    }
+    scopeRoot = nullptr;
+}
+
+// --- References and assets ---------------------------------------------------------------------
+
+bool LevelBuilder::ParseRef(const json& j, bool component, std::string_view& path, const json*& componentType,
+                            int& index)
+{
+    if (!j.is_object())
+    {
+        Error(component ? "expected a component reference {\"ref\": \"/path\", \"component\": \"Type\"} or null"
+                        : "expected an object reference {\"ref\": \"/path\"} or null");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "ref" && !(component && (it.key() == "component" || it.key() == "index")))
+        {
+            Scope scope(*this, it.key());
+            Error(component ? "unknown key of a reference; expected ref, component or index"
+                            : "unknown key of an object reference; expected only ref");
+            ok = false;
+        }
+    auto ref = j.find("ref");
+    if (ref == j.end())
+    {
+        Error("missing \"ref\": the path of the object");
+        return false;
+    }
+    if (!ref->is_string())
+    {
+        Scope scope(*this, "ref");
+        Error("expected the object's path, such as \"/GameManager/Tower1\" or \"./States\"");
+        return false;
+    }
+    path = ref->get_ref<const std::string&>();
+    componentType = nullptr;
+    index = 0;
+    if (auto c = j.find("component"); c != j.end())
+        componentType = &*c;
+    if (auto i = j.find("index"); i != j.end())
+    {
+        Scope scope(*this, "index");
+        ok = ReadIndex(*i, index) && ok;
+    }
+    return ok;
+}
+
+GameObject* LevelBuilder::FindInside(GameObject& base, std::string_view relative, std::string_view shown,
+                                     std::string& error) const
+{
+    std::string_view rest = relative;
+    GameObject* at = &base;
+    while (true)
+    {
+        size_t slash = rest.find('/');
+        std::string_view name = rest.substr(0, slash);
+        if (name.empty())
+        {
+            error = "'" + std::string(shown) + "' has an empty name in it";
+            return nullptr;
+        }
+        GameObject* found = nullptr;
+        int count = 0;
+        for (Transform* child : at->transform().children())
+            if (child->gameObject().name == name && count++ == 0)
+                found = &child->gameObject();
+        if (count != 1)
+        {
+            error = count == 0 ? "no object '" + std::string(shown) + "': '" + at->name + "' has no child '" +
+                                     std::string(name) + "'"
+                               : "'" + std::string(shown) + "' is ambiguous: '" + at->name + "' has " +
+                                     std::to_string(count) + " children named '" + std::string(name) + "'";
+            return nullptr;
+        }
+        at = found;
+        if (slash == std::string_view::npos)
+            return at;
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+GameObject* LevelBuilder::ResolvePath(std::string_view path, std::string& error)
+{
+    if (path == ".")
+    {
+        if (!scopeRoot)
+            error = "'.' is the root of a template instance, and this value is not inside a template";
+        return scopeRoot;
+    }
+    std::string_view rest;
+    GameObject* base = nullptr;
+    if (path.starts_with("./"))
+    {
+        rest = path.substr(2);
+        base = scopeRoot; // in the level file itself, "./" is the level root
+    }
+    else if (path.starts_with("/"))
+        rest = path.substr(1);
+    else
+    {
+        error = "'" + std::string(path) + "': a reference path starts with '/' (from the level root) or './' "
+                "(from the root of the template instance)";
+        return nullptr;
+    }
+    size_t slash = rest.find('/');
+    std::string first(rest.substr(0, slash));
+    if (first.empty())
+    {
+        error = "'" + std::string(path) + "' names no object";
+        return nullptr;
+    }
+    if (base)
+        return FindInside(*base, rest, path, error);
+
+    auto it = rootsByName.find(first);
+    size_t count = it == rootsByName.end() ? 0 : it->second.size();
+    if (count != 1)
+    {
+        error = count == 0 ? "no object '" + std::string(path) + "': the level has no root object named '" + first +
+                                 "'"
+                           : "'" + std::string(path) + "' is ambiguous: the level has " + std::to_string(count) +
+                                 " root objects named '" + first + "'";
+        return nullptr;
+    }
+    if (slash == std::string_view::npos)
+        return it->second.front();
+    return FindInside(*it->second.front(), rest.substr(slash + 1), path, error);
+}
+
+GameObject* LevelBuilder::RefTarget(const json& j, bool component, std::string_view& path, const json*& componentType,
+                                    int& index)
+{
+    if (!ParseRef(j, component, path, componentType, index))
+        return nullptr;
+    Scope scope(*this, "ref");
+    std::string error;
+    GameObject* object = ResolvePath(path, error);
+    if (!object)
+        Error(error);
+    return object;
+}
+
+void LevelBuilder::ReadObjectRef(const json& j, std::function<void(GameObject*)> assign)
+{
+    if (j.is_null())
+    {
+        assign(nullptr);
+        return;
+    }
+    std::string_view path;
+    const json* componentType = nullptr;
+    int index = 0;
+    if (GameObject* object = RefTarget(j, false, path, componentType, index))
+        assign(object);
+}
+
+void LevelBuilder::ReadComponentRef(const json& j, std::string_view typeName, std::function<bool(Component*)> accepts,
+                                    std::function<void(Component*)> assign)
+{
+    if (j.is_null())
+    {
+        assign(nullptr);
+        return;
+    }
+    std::string_view path;
+    const json* componentType = nullptr;
+    int index = 0;
+    GameObject* object = RefTarget(j, true, path, componentType, index);
+    if (!object)
+        return;
+    const TypeInfo* wanted = nullptr;
+    if (componentType)
+    {
+        Scope scope(*this, "component");
+        wanted = ComponentType(*componentType, false);
+        if (!wanted)
+            return;
+    }
+    Component* found = nullptr;
+    int seen = 0;
+    for (auto& c : object->components())
+    {
+        bool matches = wanted ? c->GetType() && c->GetType()->IsA(wanted) : accepts(c.get());
+        if (matches && seen++ == index)
+        {
+            found = c.get();
+            break;
+        }
+    }
+    std::string what = wanted ? wanted->name : std::string(typeName);
+    if (!found)
+    {
+        Error("'" + std::string(path) + "' has " +
+              (seen == 0 ? "no " + what : "only " + std::to_string(seen) + " " + what + " (\"index\" counts from 0)"));
+        return;
+    }
+    if (!accepts(found))
+    {
+        Scope scope(*this, "component");
+        Error("this field holds a " + std::string(typeName) + ", and a " + what + " is not one");
+        return;
+    }
+    assign(found);
+}
+
+std::string LevelBuilder::ResolveAsset(std::string_view assetPath)
+{
+    if (IsSafeAssetPath(assetPath))
+        return Paths::Asset(assetPath);
+    std::string shown(assetPath);
+    if (assetPath.empty())
+        Error("expected an asset path under assets/, such as \"sounds/alarm.wav\"");
+    else if (assetPath.front() == '/' || assetPath.find(':') != std::string_view::npos)
+        Error("asset path '" + shown + "' must be relative to assets/, not absolute");
+    else if (assetPath == ".." || assetPath.starts_with("../") || assetPath.find("/../") != std::string_view::npos ||
+             assetPath.ends_with("/.."))
+        Error("asset path '" + shown + "' must not contain '..': assets come from assets/ only");
+    else
+        Error("asset path '" + shown + "' must be a plain path under assets/ ('/' between names, no '\\', "
+              "'.' or empty names)");
+    return {};
+}
+
+void RemoveDuplicateProblems(std::vector<LoadProblem>& problems)
+{
+    // A broken template instanced many times reports each problem once.
+    std::unordered_set<std::string> seen;
+    std::erase_if(problems, [&](const LoadProblem& p) { return !seen.insert(p.ToString()).second; });
+}
+} // namespace
+
+// --- LevelLoader -------------------------------------------------------------------------------
+
+std::unique_ptr<Scene> LevelLoader::BuildFromText(Engine& engine, std::string_view text, const std::string& fileName,
+                                                  std::vector<LoadProblem>& problems)
+{
+    LevelBuilder builder(engine);
+    std::unique_ptr<Scene> scene;
+    try
+    {
+        scene = builder.Build(text, fileName);
+    }
+    catch (const std::exception& e)
+    {
+        // The loader checks every value before use; this is the last guard of outside input.
+        builder.problems.push_back({fileName, builder.pointer, std::string("could not be read: ") + e.what()});
+        scene.reset();
+    }
+    RemoveDuplicateProblems(builder.problems);
+    problems.insert(problems.end(), builder.problems.begin(), builder.problems.end());
+    return builder.problems.empty() ? std::move(scene) : nullptr;
+}
+
+std::unique_ptr<Scene> LevelLoader::Build(Engine& engine, const std::string& file, std::vector<LoadProblem>& problems)
+{
+    std::string onDisk = Locate(file);
+    std::string text, error = "no such file";
+    if (onDisk.empty() || !ReadTextFile(onDisk, text, error))
+    {
+        problems.push_back({file, "", "cannot read the level file: " + error});
+        return nullptr;
+    }
+    return BuildFromText(engine, text, file, problems);
+}
+
+bool LevelLoader::Load(Engine& engine, const std::string& file, std::vector<LoadProblem>& problems)
+{
+    std::unique_ptr<Scene> scene = Build(engine, file, problems);
+    if (!scene)
+        return false;
+    engine.SetScene(std::move(scene));
+    engine.sceneFactory = [file](Engine& e) -> std::unique_ptr<Scene> {
+        std::vector<LoadProblem> found;
+        std::unique_ptr<Scene> fresh = Build(e, file, found);
+        for (const LoadProblem& p : found)
+            Log::Error(p.ToString());
+        return fresh;
+    };
+    return true;
+}
+
+std::string LevelLoader::Locate(const std::string& file)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (file.empty())
+        return {};
+    if (fs::is_regular_file(file, ec))
+        return file;
+    if (fs::path(file).is_relative())
+        for (const std::string& candidate : {Paths::Root() + "/" + file, Paths::Level(file)})
+            if (fs::is_regular_file(candidate, ec))
+                return candidate;
+    return {};
+}
+} // namespace ft

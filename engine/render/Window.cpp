@@ -1,0 +1,312 @@
+#include "engine/render/Window.h"
+
+#include "engine/app/Engine.h"
+#include "engine/app/Log.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderImage.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+#include <thread>
+
+namespace ft {
+Color Picture::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return Color::Black();
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Picture::WritePng(const std::string& fileName, std::string& error) const
+{
+    if (width <= 0 || height <= 0)
+    {
+        error = "no picture was captured";
+        return false;
+    }
+    // GL reads rows bottom-up; image files store the top row first.
+    stbi_flip_vertically_on_write(1);
+    int ok = stbi_write_png(fileName.c_str(), width, height, 4, rgba.data(), width * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok)
+    {
+        error = "cannot write " + fileName;
+        return false;
+    }
+    return true;
+}
+
+Window::Window(Engine& engine) : EngineService(engine) {}
+
+Window::~Window()
+{
+    Close();
+}
+
+bool Window::Open(const WindowSettings& settings, std::string& error)
+{
+    if (engine().headless)
+    {
+        error = "the engine runs headless: no window";
+        return false;
+    }
+    if (window)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted = true;
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // ES 3.0 exactly: SDL's default minor version would ask for 3.1, which ES-3.0-only phones lack.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, settings.msaaSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, settings.msaaSamples > 0 ? settings.msaaSamples : 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(1, settings.width), std::max(1, settings.height), flags);
+    if (!window)
+    {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context || SDL_GL_MakeCurrent(window, context) != 0)
+    {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    windowId = SDL_GetWindowID(window);
+    device = std::make_unique<GraphicsDevice>();
+    if (device->versionString().rfind("OpenGL ES 3", 0) != 0)
+    {
+        error = "the context is not OpenGL ES 3 (got '" + device->versionString() + "')";
+        Close();
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    Screen::SetSize(w, h);
+    Screen::SetFullScreenFlag(settings.fullscreen);
+    SDL_AddEventWatch(&Window::EventWatch, this);
+    deadline = std::chrono::steady_clock::now();
+    Log::Info("Window: " + std::to_string(w) + "x" + std::to_string(h) + ", " + device->versionString() + " (" +
+              device->rendererString() + ")");
+    return true;
+}
+
+void Window::Close()
+{
+    if (window || context)
+        onClosing.Raise();
+    if (context && window)
+        SDL_GL_MakeCurrent(window, context);
+    device.reset(); // GL objects go while their context is still current
+    if (window)
+        SDL_DelEventWatch(&Window::EventWatch, this);
+    if (context)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (window)
+        SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    if (videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted = false;
+}
+
+void Window::SetFullscreen(bool on)
+{
+    if (!window)
+        return;
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Screen::SetFullScreenFlag(on);
+    resizePending = true;
+}
+
+int Window::EventWatch(void* self, SDL_Event* event)
+{
+    auto* w = static_cast<Window*>(self);
+    switch (event->type)
+    {
+    case SDL_QUIT:
+        w->quitPending = true;
+        break;
+    case SDL_KEYDOWN:
+        // F11, or Alt+Enter, switches between a window and the full screen.
+        if (!event->key.repeat && (event->key.keysym.sym == SDLK_F11 ||
+                                   (event->key.keysym.sym == SDLK_RETURN && (event->key.keysym.mod & KMOD_ALT))))
+            w->fullscreenToggle = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        w->pausePending = 1;
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        w->pausePending = 0;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event->window.windowID != w->windowId)
+            break;
+        switch (event->window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            w->pausePending = 1;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            w->pausePending = 0;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            w->resizePending = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            w->minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            w->minimized = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            w->quitPending = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void Window::BeginFrame()
+{
+    if (!window)
+        return;
+    SDL_PumpEvents();
+    if (quitPending.exchange(false))
+        engine().Quit(engine().ExitCode());
+    int pause = pausePending.exchange(-1);
+    if (pause != -1 && (pause == 1) != applicationPaused)
+    {
+        applicationPaused = pause == 1;
+        engine().SetApplicationPaused(applicationPaused);
+    }
+    if (fullscreenToggle.exchange(false))
+        SetFullscreen(!Screen::fullScreen());
+    if (resizePending.exchange(false))
+    {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        Screen::SetSize(w, h);
+    }
+    int wanted = std::max(0, engine().time.vSyncCount);
+    if (wanted != appliedSwapInterval)
+    {
+        swapIntervalWorks = SDL_GL_SetSwapInterval(wanted) == 0;
+        appliedSwapInterval = wanted;
+    }
+    device->ResetStats();
+}
+
+void Window::Render()
+{
+    if (!window)
+        return;
+    SDL_GL_MakeCurrent(window, context);
+    // Black wherever no camera draws (the borders of a letterboxed view).
+    device->BindTarget(nullptr);
+    device->Clear(true, Color::Black(), true);
+}
+
+void Window::EndFrame()
+{
+    if (!window)
+        return;
+    if (captureRequested)
+    {
+        // The back buffer, before presenting: its contents are undefined after the swap.
+        captureRequested = false;
+        device->BindTarget(nullptr);
+        captured.width = Screen::width();
+        captured.height = Screen::height();
+        device->ReadPixels(0, 0, captured.width, captured.height, captured.rgba);
+    }
+    SDL_GL_SwapWindow(window);
+    device->CheckErrors("drawing the frame");
+    Pace();
+}
+
+void Window::Pace()
+{
+    if (!pacing)
+        return;
+    using clock = std::chrono::steady_clock;
+    const Time& t = engine().time;
+    double period = 0.0;
+    if (t.vSyncCount > 0 && !swapIntervalWorks)
+        period = t.vSyncCount / 60.0; // no vertical sync to wait for: keep its pace anyway
+    else if (t.vSyncCount <= 0 && t.targetFrameRate > 0)
+        period = 1.0 / t.targetFrameRate;
+    if (minimized)
+        period = std::max(period, 0.1); // nothing to show: do not spin
+    auto now = clock::now();
+    if (period <= 0.0)
+    {
+        deadline = now;
+        return;
+    }
+    deadline += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(period));
+    if (deadline < now - std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(period)))
+        deadline = now; // fell behind (a stall): start again from now rather than racing to catch up
+    else
+        std::this_thread::sleep_until(deadline);
+}
+
+int Window::RunUntilQuit()
+{
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!engine().QuitRequested())
+    {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / frequency;
+        last = now;
+        engine().Frame(dt);
+    }
+    return engine().ExitCode();
+}
+
+bool Window::RunFramesAndCapture(int frames, double frameDt, Picture& out)
+{
+    bool wasPacing = pacing;
+    pacing = false;
+    captured = {};
+    for (int i = 0; i < frames && !engine().QuitRequested(); ++i)
+    {
+        if (i == frames - 1)
+            CaptureNextFrame();
+        engine().Frame(frameDt);
+    }
+    pacing = wasPacing;
+    if (!hasCapture())
+        return false;
+    out = captured;
+    return true;
+}
+} // namespace ft

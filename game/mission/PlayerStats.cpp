@@ -1,0 +1,23 @@
+#include "game/mission/PlayerStats.h"
+
+#include "engine/app/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/mission/HealthLog.h"
+
+namespace ft
+{
+void PlayerStats::Describe(TypeBuilder<PlayerStats>& type)
+{
+    type.Field("health", &PlayerStats::health)
+        .Handler("Damage", &PlayerStats::Damage)
+        .Handler("SubtractHealth", &PlayerStats::SubtractHealth);
+}
+
+void PlayerStats::Damage(float damage)
+{
+    Log::Info("Got hit with " + HealthText(damage) + " damage points");
+    SubtractHealth(damage);
+}
+
+void PlayerStats::SubtractHealth(float amount) { SubtractHealthAndLog(health, amount, "Health is now: ", "You're Dead!"); }
+} // namespace ft

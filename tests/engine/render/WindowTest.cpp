@@ -1,0 +1,95 @@
+// The window driver's own events: focus pauses and resumes, closing quits, resizing resizes.
+#include "engine/render/Window.h"
+
+#include "engine/render/Screen.h"
+#include "harness/SceneHarness.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace ft {
+namespace {
+class PauseRecorder : public Component
+{
+public:
+    std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+struct WindowTest : ::testing::Test
+{
+    SceneHarness h;
+    Window* window = nullptr;
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        h.engine.headless = false;
+        window = &h.engine.Service<Window>();
+        std::string error;
+        ASSERT_TRUE(window->Open({}, error)) << error;
+        window->pacing = false;
+    }
+    void TearDown() override
+    {
+        window->Close();
+        Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
+    }
+    void PushWindowEvent(Uint8 kind)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = kind;
+        e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(WindowTest, OpensAtTheDefaultSizeWithAnEs3Context)
+{
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_EQ(Screen::height(), 720);
+    EXPECT_TRUE(h.log.Contains(LogLevel::Info, "OpenGL ES 3"));
+}
+
+TEST_F(WindowTest, FocusPausesAndResumesOnce)
+{
+    auto& recorder = h.Create("Listener").AddComponent<PauseRecorder>();
+    h.StepFrames(1);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    h.StepFrames(1);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); // already paused: no second call
+    h.StepFrames(1);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    h.StepFrames(1);
+    EXPECT_EQ(recorder.calls, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(h.engine.QuitRequested());
+}
+
+TEST_F(WindowTest, CloseQuitsAndResizeReachesTheScreen)
+{
+    SDL_SetWindowSize(window->sdlWindow(), 640, 360);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    h.StepFrames(1);
+    EXPECT_EQ(Screen::width(), 640);
+    EXPECT_EQ(Screen::height(), 360);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    h.StepFrames(1);
+    EXPECT_TRUE(h.engine.QuitRequested());
+}
+
+TEST(WindowHeadlessTest, AHeadlessEngineOpensNoWindow)
+{
+    SceneHarness h;
+    std::string error;
+    EXPECT_FALSE(h.engine.Service<Window>().Open({}, error));
+    EXPECT_NE(error.find("headless"), std::string::npos);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL video was never started";
+}
+} // namespace
+} // namespace ft
