@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Autopilot.h"
 #include "app/RegisterAll.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Log.h"
@@ -10,8 +11,11 @@
 #include "engine/level/LevelCheck.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/render/Window.h"
 #include "game/mission/MessagePrinter.h"
+#include "player/TouchControls.h"
 
 namespace ft
 {
@@ -121,8 +125,17 @@ int RunGame(const Options& commandLine)
     Gui::Get(engine);         // the label pass, which also draws the canvases
     if (!session.Attach(engine, {options.seed, options.level, Screen::width(), Screen::height(), options.controls}))
         return 1;
+    if (options.controls == "keyboard") // every load and reload, before the player starts
+        engine.onSceneLoaded.Add([](Scene& scene) { TouchControls::Remove(scene); });
+    if (options.controls == "keyboard") // the demo's on-screen buttons go with the stick
+        engine.onSceneLoaded.Add([](Scene& scene) {
+            if (GameObject* buttons = scene.Find("TouchControls"))
+                scene.DestroyImmediate(buttons);
+        });
     if (!StartLevel(engine, options))
         return 1;
+    if (Autopilot::Mode mode; Autopilot::ParseMode(options.autopilot, mode))
+        engine.Service<Autopilot>().Start(mode);
     if (session.replaying())
     {
         session.RunReplay(engine);

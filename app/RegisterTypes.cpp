@@ -3,6 +3,7 @@
 #include "app/FPSlimit.h"
 #include "app/Lancement.h"
 #include "app/Showinter.h"
+#include "app/TouchKeyButton.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace ft
@@ -12,5 +13,6 @@ void RegisterAppTypes(TypeRegistry& registry)
     registry.Add<Lancement>("Lancement");
     registry.Add<Showinter>("Showinter");
     registry.Add<FPSlimit>("FPSlimit");
+    registry.Add<TouchKeyButton>("TouchKeyButton");
 }
 } // namespace ft

@@ -5,12 +5,13 @@
 // and the whole frame, with avoidance off and on.
 //
 //   nav_agents [--agents N] [--frames F] [--runs R] [--avoidance off|on|both]
-#include "app/RegisterAll.h"
+#include "engine/RegisterTypes.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/FrameHooks.h"
 #include "engine/scene/GameObject.h"
 
@@ -252,7 +253,7 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--avoidance") == 0)
             which = argv[i + 1];
-    RegisterAllTypes();
+    RegisterEngineTypes(TypeRegistry::Global());
     Log::SetConsole(false);
     std::printf("nav_agents: %d agents, %d frames of 1/60 s, median of %d runs\n", agents, frames, runs);
     for (bool avoidance : {false, true})

@@ -109,7 +109,7 @@ struct AudioDevice::Backend
         // Only the full device name tells ("No Output"); the short one is "OpenAL Soft" for all.
         const bool fullNames = alcIsExtensionPresent(d, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
         const ALCchar* deviceName = alcGetString(d, fullNames ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
-        if (deviceName && std::strcmp(deviceName, "No Output!") == 0)
+        if (deviceName && std::strcmp(deviceName, "No Output") == 0)
         {
             alcCloseDevice(d);
             return false;
@@ -297,7 +297,9 @@ void AudioDevice::EndFrame()
     if (!live)
         return;
     al->ReleaseUnusedBuffers();
-    if (outputKind == Output::Loopback && al->render && !suspended)
+    if (suspended)
+        mix.clear();
+    else if (outputKind == Output::Loopback && al->render)
     {
         pendingFrames += static_cast<double>(engine().time.unscaledDeltaTime) * mixRate;
         const auto frames = static_cast<int>(pendingFrames);

@@ -67,6 +67,11 @@ void AudioSource::Play()
 {
     if (!CanPlay("Play"))
         return;
+    if (paused && mainActive && mainVoice.clip == clip.asset)
+    {
+        paused = false; // Play on a paused source picks up where it stopped
+        return;
+    }
     // A position set while stopped is where playback starts; otherwise from the top.
     double start = (!mainActive && mainVoice.clip == clip.asset) ? mainVoice.position : 0.0;
     if (mainVoice.clip != clip.asset)
@@ -203,6 +208,8 @@ void AudioSource::Advance(float scaledDt, float unscaledDt)
 
 void AudioSource::Sync(AudioDevice& audio, const Vec3& listenerPosition)
 {
+    if (!mainActive && oneShots.empty() && mainVoice.channel == 0)
+        return; // silent sources cost nothing
     const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
     const Vec3 where = transform().position();
     const float placed = blend > 0.0f ? (1.0f - blend) + blend * Attenuation(glm::length(where - listenerPosition)) : 1.0f;

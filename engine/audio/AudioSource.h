@@ -43,7 +43,8 @@ public:
     /// Plays on while the game is paused (time scale 0) and ignores slow motion: menu sounds.
     bool ignoreTimeScale = false;
 
-    /// Starts the main clip from its beginning (or from a position set while it was stopped).
+    /// Starts the main clip from its beginning (or from a position set while it was stopped);
+    /// on a paused source it carries on from where it was paused.
     void Play();
     /// Stops the main clip and every one-shot; the position goes back to 0.
     void Stop();

@@ -75,7 +75,8 @@ Gui* Gui::Current(const char* what)
         if (!reported)
         {
             reported = true;
-            Log::Error(std::string("Gui: ") + what + " called outside the GUI pass (OnGui with the Gui service running)");
+            Log::Warning(std::string("Gui: ") + what +
+                         " called outside the GUI pass (OnGui with the Gui service running); nothing is drawn");
         }
     }
     return currentPass;

@@ -30,6 +30,16 @@ void Input::SetSource(std::unique_ptr<InputSource> source)
 {
     src = std::move(source);
     platformChecked = true; // an explicit choice, even none, wins over the platform default
+    if (src && cursorLock)
+        src->SetCursorLocked(true);
+}
+
+void Input::SetCursorLocked(bool locked)
+{
+    cursorLock = locked;
+    EnsurePlatformSource();
+    if (src)
+        src->SetCursorLocked(locked);
 }
 
 void Input::StartRecording(std::unique_ptr<InputRecorder> r)
@@ -52,6 +62,8 @@ void Input::EnsurePlatformSource()
     platformChecked = true;
     if (!engine().headless)
         src = std::make_unique<SdlInputSource>();
+    if (src && cursorLock)
+        src->SetCursorLocked(true);
 }
 
 void Input::SetAxes(std::vector<AxisDef> table)
@@ -345,55 +357,36 @@ const std::vector<size_t>& Input::Rows(std::string_view name)
     return none;
 }
 
-float Input::GetAxis(std::string_view name)
+// Several rows may share a name (keys and a controller stick): the strongest one speaks.
+float Input::AxisValue(std::string_view name, bool raw)
 {
     if (auto it = axisOverrides.find(name); it != axisOverrides.end())
         return it->second;
     float best = 0.0f;
     for (size_t row : Rows(name))
     {
-        float v = RowValue(row, false);
+        float v = RowValue(row, raw);
         if (std::fabs(v) > std::fabs(best))
             best = v;
     }
     return best;
 }
 
-float Input::GetAxisRaw(std::string_view name)
-{
-    if (auto it = axisOverrides.find(name); it != axisOverrides.end())
-        return it->second;
-    float best = 0.0f;
-    for (size_t row : Rows(name))
-    {
-        float v = RowValue(row, true);
-        if (std::fabs(v) > std::fabs(best))
-            best = v;
-    }
-    return best;
-}
+float Input::GetAxis(std::string_view name) { return AxisValue(name, false); }
 
-bool Input::GetButton(std::string_view name)
+float Input::GetAxisRaw(std::string_view name) { return AxisValue(name, true); }
+
+template <typename Query> bool Input::AnyButtonKey(std::string_view name, Query query)
 {
     for (size_t row : Rows(name))
-        if (Held(axisTable[row].positive) || Held(axisTable[row].altPositive))
+        if ((this->*query)(axisTable[row].positive) || (this->*query)(axisTable[row].altPositive))
             return true;
     return false;
 }
 
-bool Input::GetButtonDown(std::string_view name)
-{
-    for (size_t row : Rows(name))
-        if (GetKeyDown(axisTable[row].positive) || GetKeyDown(axisTable[row].altPositive))
-            return true;
-    return false;
-}
+bool Input::GetButton(std::string_view name) { return AnyButtonKey(name, &Input::GetKey); }
 
-bool Input::GetButtonUp(std::string_view name)
-{
-    for (size_t row : Rows(name))
-        if (GetKeyUp(axisTable[row].positive) || GetKeyUp(axisTable[row].altPositive))
-            return true;
-    return false;
-}
+bool Input::GetButtonDown(std::string_view name) { return AnyButtonKey(name, &Input::GetKeyDown); }
+
+bool Input::GetButtonUp(std::string_view name) { return AnyButtonKey(name, &Input::GetKeyUp); }
 } // namespace ft

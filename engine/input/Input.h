@@ -94,6 +94,9 @@ public:
     Vec2 mouseDelta() const { return mouseMove; }
     Vec2 mouseScrollDelta() const { return scroll; }
     bool simulateMouseWithTouches = true;
+    /// Locks and hides the system pointer (mouse look: only movement is reported) or frees it.
+    void SetCursorLocked(bool locked);
+    bool cursorLocked() const { return cursorLock; }
 
     // The physical mouse alone, never a touch: what the pointer event system reads as pointer -1.
     Vec2 realMousePosition() const { return mousePos; }
@@ -122,6 +125,9 @@ private:
     void ApplyTouch(const InputEvent& e);
     void UpdateAxes(float dt);
     float RowValue(size_t row, bool raw) const;
+    float AxisValue(std::string_view name, bool raw);
+    /// Whether `query` holds for a positive key of any row named `name`.
+    template <typename Query> bool AnyButtonKey(std::string_view name, Query query);
     /// Rows named `name`; reports an unknown name once.
     const std::vector<size_t>& Rows(std::string_view name);
     void EnsurePlatformSource();
@@ -129,6 +135,7 @@ private:
     std::unique_ptr<InputSource> src;
     std::unique_ptr<InputRecorder> recorder;
     bool platformChecked = false;
+    bool cursorLock = false;
     std::vector<InputEvent> queued;
     std::vector<InputEvent> applied;
     std::vector<InputEvent> polled;

@@ -14,5 +14,7 @@ public:
     virtual ~InputSource() = default;
     /// Appends the events that arrived for the frame that is starting.
     virtual void Poll(Engine& engine, std::vector<InputEvent>& out) = 0;
+    /// The game wants the pointer locked and hidden (mouse look) or back.
+    virtual void SetCursorLocked(bool locked) { (void)locked; }
 };
 } // namespace ft

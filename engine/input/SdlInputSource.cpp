@@ -138,6 +138,13 @@ void SdlInputSource::Poll(Engine&, std::vector<InputEvent>& out)
         Translate(event, out);
 }
 
+void SdlInputSource::SetCursorLocked(bool locked)
+{
+    // Relative mode hides the pointer and keeps reporting movement at the window's edge.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0)
+        Log::Warning(std::string("Input: the pointer cannot be locked: ") + SDL_GetError());
+}
+
 SdlInputSource::PixelSpace SdlInputSource::Space(uint32_t windowId) const
 {
     SDL_Window* w = window;

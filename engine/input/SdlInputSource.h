@@ -23,6 +23,7 @@ public:
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
     void Poll(Engine& engine, std::vector<InputEvent>& out) override;
+    void SetCursorLocked(bool locked) override;
 
     /// One SDL event turned into ours (nothing for events we do not use). Public for tests.
     void Translate(const SDL_Event& event, std::vector<InputEvent>& out);

@@ -27,7 +27,7 @@ struct NavSourceMesh
     static NavSourceMesh Box(const Vec3& center, const Vec3& size, const Mat4& localToWorld = Mat4(1.0f));
 };
 
-/// A hand-placed jump, drop or ladder between two points of the mesh.
+/// A hand-placed jump, drop or ladder between two points on walkable ground (world space).
 struct NavOffMeshConnection
 {
     Vec3 start{0.0f};

@@ -25,6 +25,12 @@ namespace nav
 constexpr int maxPathPolys = 256;
 constexpr int maxCorners = 64;
 constexpr int maxNodes = 4096;
+constexpr int maxNeighbours = 6;
+constexpr int maxVisited = 16;
+/// Closer than this to its stopping point, an agent has arrived.
+constexpr float arriveEpsilon = 1e-3f;
+
+inline float Horizontal2(const Vec3& v) { return v.x * v.x + v.z * v.z; }
 
 enum class Motion : uint8_t
 {

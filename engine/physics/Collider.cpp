@@ -61,6 +61,12 @@ Bounds Collider::bounds() const
         return {transform().position(), Vec3(0.0f)};
     btVector3 mn, mx;
     shape->getAabb(pose, mn, mx);
+    if (IsPadded(*shape))
+    {
+        const btVector3 pad(aabbPadding, aabbPadding, aabbPadding);
+        mn += pad;
+        mx -= pad;
+    }
     return Bounds::FromMinMax(ToVec(mn), ToVec(mx));
 }
 
@@ -83,14 +89,13 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
         return false;
     float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
-    btCollisionWorld::ClosestRayResultCallback cb(from, to);
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), object, shape, pose, cb);
-    if (!cb.hasHit())
+    btScalar fraction = 1;
+    btVector3 normal;
+    if (!PhysicsWorldImpl::RayShape(from, to, object, shape, pose, fraction, normal))
         return false;
-    hit.distance = cb.m_closestHitFraction * length;
+    hit.distance = fraction * length;
     hit.point = ray.origin + dir * hit.distance;
-    hit.normal = math::Normalized(ToVec(cb.m_hitNormalWorld));
+    hit.normal = math::Normalized(ToVec(normal));
     hit.collider = const_cast<Collider*>(this);
     hit.transform = &transform();
     hit.rigidbody = attachedRigidbody();

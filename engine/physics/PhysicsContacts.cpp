@@ -4,6 +4,8 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 
 namespace ft
@@ -67,10 +69,14 @@ struct TriggerTest : btCollisionWorld::ContactResultCallback
 
 // Pair-wise material rule, called by Bullet for every contact point it adds or refreshes.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                      const btCollisionObjectWrapper* w1, int, int index1)
+                      const btCollisionObjectWrapper* w1, int part1, int index1)
 {
     const btCollisionObject* o0 = w0->getCollisionObject();
     const btCollisionObject* o1 = w1->getCollisionObject();
+    // Contacts sliding over the shared edge of two mesh triangles keep the face's normal, so
+    // nothing bumps where a floor's triangles meet.
+    if (o1->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
     const PhysicsMaterial& m0 = MaterialOf(o0, index0);
     const PhysicsMaterial& m1 = MaterialOf(o1, index1);
     // Static friction holds a resting contact; dynamic friction takes over once the surfaces slide.

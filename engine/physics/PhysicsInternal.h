@@ -7,7 +7,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
+// Bullet's inline box code trips GCC's flow analysis once a box's virtual functions are emitted here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
+#pragma GCC diagnostic pop
 
 #include <memory>
 #include <vector>
@@ -54,6 +59,8 @@ struct ColliderSlot : PhysicsObject
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
+    /// Which triangle edges are shared, so contacts sliding across them stay smooth.
+    std::unique_ptr<btTriangleInfoMap> meshEdges;
     /// From the collider's transform (position and rotation) to the shape's frame.
     btTransform offset = btTransform::getIdentity();
     /// Standalone object, or null for a compound child.
@@ -104,6 +111,29 @@ struct BodySlot : PhysicsObject
 inline PhysicsObject* InfoOf(const btCollisionObject* o)
 {
     return o ? static_cast<PhysicsObject*>(o->getUserPointer()) : nullptr;
+}
+
+/// A collider shape whose bounding box reaches a little past the shape. A body resting exactly on
+/// a mesh then keeps finding the triangles under it while it slides, instead of losing the ground
+/// for a step whenever its old contact point drifts away.
+constexpr btScalar aabbPadding = 0.01f;
+template <typename Shape> class PaddedShape : public Shape
+{
+public:
+    using Shape::Shape;
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override
+    {
+        Shape::getAabb(t, aabbMin, aabbMax);
+        const btVector3 pad(aabbPadding, aabbPadding, aabbPadding);
+        aabbMin -= pad;
+        aabbMax += pad;
+    }
+};
+/// Boxes, spheres and capsules are padded; meshes are not.
+inline bool IsPadded(const btCollisionShape& shape)
+{
+    const int type = shape.getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
 }
 
 /// Leaves out trigger pairs from Bullet's narrow phase: the world tests those itself after each step.
@@ -177,6 +207,9 @@ struct PhysicsWorldImpl
     bool Accepts(const QueryFilter& filter, const btCollisionObject* object, Collider* collider) const;
     /// Length to use for an unlimited query from `origin`: past the far side of every collider.
     float QueryLength(const Vec3& origin, float maxDistance) const;
+    /// The segment's first hit on one shape at `pose`, nearer than `fraction` (which it then holds).
+    static bool RayShape(const btVector3& from, const btVector3& to, const btCollisionObject* object,
+                         const btCollisionShape* shape, const btTransform& pose, btScalar& fraction, btVector3& normal);
     /// Nearest accepted hit along a ray (any hit, cheaper, when `hit` is null).
     bool RayClosest(const Vec3& origin, const Vec3& dir, float length, const QueryFilter& filter,
                     RaycastHit* hit) const;

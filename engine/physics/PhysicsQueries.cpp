@@ -97,27 +97,6 @@ template <typename Base> struct Filtered : Base
     }
 };
 
-struct ClosestRay : Filtered<btCollisionWorld::RayResultCallback>
-{
-    Collider* collider = nullptr;
-    btVector3 normal{0, 0, 0};
-    bool anyHit = false;
-    using Filtered::Filtered;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
-    {
-        Collider* c = Accepted(r.m_collisionObject, r.m_localShapeInfo);
-        if (!c)
-            return m_closestHitFraction;
-        m_closestHitFraction = anyHit ? btScalar(0) : r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        fraction = r.m_hitFraction;
-        return m_closestHitFraction;
-    }
-    btScalar fraction = 1;
-};
-
 // Every accepted collider once, at its nearest hit.
 struct Gathered
 {
@@ -147,22 +126,79 @@ struct Gathered
     }
 };
 
-struct AllRays : Filtered<btCollisionWorld::RayResultCallback>
+// Walks the colliders whose boxes a ray crosses, nearest hit first pruning the rest. Boxes are
+// tested exactly with Bullet's slab test; other shapes with Bullet's single-object ray test.
+struct RayWalk : btBroadphaseRayCallback
 {
-    Gathered* out = nullptr;
-    using Filtered::Filtered;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    const PhysicsWorldImpl& world;
+    const QueryFilter& filter;
+    btVector3 from, to;
+    btScalar length;
+    /// Nearest accepted hit so far (fraction of the ray); hits beyond it are not looked for.
+    btScalar best = 1;
+    bool anyHit = false;
+    bool all = false;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+    Gathered* gathered = nullptr;
+
+    RayWalk(const PhysicsWorldImpl& w, const QueryFilter& f, const btVector3& rayFrom, const btVector3& rayTo)
+        : world(w), filter(f), from(rayFrom), to(rayTo)
     {
-        if (Collider* c = Accepted(r.m_collisionObject, r.m_localShapeInfo))
+        btVector3 dir = to - from;
+        length = dir.length();
+        dir /= length;
+        for (int i = 0; i < 3; ++i)
         {
-            m_collisionObject = r.m_collisionObject;
-            out->Add(c, r.m_hitFraction,
-                     normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal,
-                     nullptr);
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
         }
-        return m_closestHitFraction; // keep going: every hit counts
+        m_lambda_max = length;
     }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (best <= 0)
+            return false; // any-hit query answered
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsObject* info = InfoOf(o);
+        if (!info || !info->collides)
+            return true;
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar entry = 0;
+        if (!all && !(btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0, best * length)))
+            return true;
+        if (info->isBody)
+        {
+            const auto* b = static_cast<const BodySlot*>(info);
+            for (size_t i = 0; i < b->children.size(); ++i)
+                Test(o, b->children[i]->collider, b->children[i]->shape.get(),
+                     o->getWorldTransform() * b->ChildPose(static_cast<int>(i)));
+        }
+        else
+            Test(o, static_cast<const ColliderSlot*>(info)->collider, o->getCollisionShape(), o->getWorldTransform());
+        return true;
+    }
+
+    void Test(const btCollisionObject* o, Collider* c, const btCollisionShape* shape, const btTransform& pose)
+    {
+        if (!world.Accepts(filter, o, c))
+            return;
+        btScalar fraction = all ? btScalar(1) : best;
+        btVector3 n;
+        if (!PhysicsWorldImpl::RayShape(from, to, o, shape, pose, fraction, n))
+            return;
+        if (all)
+        {
+            gathered->Add(c, fraction, n, nullptr);
+            return;
+        }
+        best = anyHit ? btScalar(0) : fraction;
+        hitFraction = fraction;
+        collider = c;
+        normal = n;
+    }
+    btScalar hitFraction = 1;
 };
 
 struct ClosestSweep : Filtered<btCollisionWorld::ConvexResultCallback>
@@ -279,17 +315,60 @@ bool PhysicsWorldImpl::Penetration(const btConvexShape& shape, const btTransform
 
 // --- Public queries ----------------------------------------------------------------------------
 
+bool PhysicsWorldImpl::RayShape(const btVector3& from, const btVector3& to, const btCollisionObject* object,
+                                const btCollisionShape* shape, const btTransform& pose, btScalar& fraction,
+                                btVector3& normal)
+{
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    {
+        const btTransform toLocal = pose.inverse();
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        btScalar param = fraction;
+        btVector3 n(0, 0, 0);
+        // A ray starting inside the box does not hit it (the slab test gives no face then).
+        if (!btRayAabb(toLocal * from, toLocal * to, -half, half, param, n) || n.isZero())
+            return false;
+        fraction = param;
+        normal = pose.getBasis() * -n; // the slab test's normal faces into the box
+        return true;
+    }
+    struct Nearest : btCollisionWorld::RayResultCallback
+    {
+        btVector3 normal{0, 0, 0};
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+        {
+            if (r.m_hitFraction < m_closestHitFraction)
+            {
+                m_closestHitFraction = r.m_hitFraction;
+                m_collisionObject = r.m_collisionObject;
+                normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            }
+            return m_closestHitFraction;
+        }
+    } nearest;
+    nearest.m_closestHitFraction = fraction;
+    nearest.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    btCollisionObjectWrapper wrap(nullptr, shape, object, pose, -1, -1);
+    btCollisionWorld::rayTestSingleInternal(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), &wrap, nearest);
+    if (!nearest.m_collisionObject)
+        return false;
+    fraction = nearest.m_closestHitFraction;
+    normal = nearest.normal;
+    return true;
+}
+
 bool PhysicsWorldImpl::RayClosest(const Vec3& origin, const Vec3& dir, float length, const QueryFilter& filter,
                                   RaycastHit* hit) const
 {
-    ClosestRay cb(*this, filter);
-    cb.anyHit = hit == nullptr;
-    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    if (!cb.collider)
+    RayWalk walk(*this, filter, ToBt(origin), ToBt(origin + dir * length));
+    walk.anyHit = hit == nullptr;
+    const_cast<btDbvtBroadphase&>(broadphase).rayTest(walk.from, walk.to, walk);
+    if (!walk.collider)
         return false;
     if (hit)
-        FillHit(*hit, cb.collider, cb.fraction * length, origin, dir, cb.normal);
+        FillHit(*hit, walk.collider, walk.hitFraction * length, origin, dir, walk.normal);
     return true;
 }
 
@@ -333,21 +412,20 @@ bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, uint32_t layerMa
 namespace
 {
 // Hits gathered by fraction: distances and points from the query, nearest first.
-int Finish(std::vector<RaycastHit>& hits, size_t first, std::vector<float>& fractions, float length,
-           const Vec3& origin, const Vec3& dir, bool pointsFromQuery)
+int Finish(std::vector<RaycastHit>& hits, const std::vector<float>& fractions, float length, const Vec3& origin,
+           const Vec3& dir, bool pointsFromQuery)
 {
-    for (size_t i = first; i < hits.size(); ++i)
+    for (size_t i = 0; i < hits.size(); ++i)
     {
         RaycastHit& h = hits[i];
-        Collider* c = h.collider;
         Vec3 point = h.point;
-        FillHit(h, c, fractions[i - first] * length, origin, dir, ToBt(h.normal));
+        FillHit(h, h.collider, fractions[i] * length, origin, dir, ToBt(h.normal));
         if (pointsFromQuery)
             h.point = point;
     }
-    std::stable_sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
+    std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return static_cast<int>(hits.size() - first);
+    return static_cast<int>(hits.size());
 }
 } // namespace
 
@@ -365,11 +443,11 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
     QueryFilter filter{layerMask, w.ResolveQueryTriggers(triggers), nullptr};
     std::vector<float> fractions;
     Gathered gathered{hits, fractions};
-    AllRays cb(w, filter);
-    cb.out = &gathered;
-    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    w.world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    return Finish(hits, 0, fractions, length, origin, dir, false);
+    RayWalk walk(w, filter, ToBt(origin), ToBt(origin + dir * length));
+    walk.all = true;
+    walk.gathered = &gathered;
+    w.broadphase.rayTest(walk.from, walk.to, walk);
+    return Finish(hits, fractions, length, origin, dir, false);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -436,7 +514,7 @@ int SweepAll(PhysicsWorldImpl& w, const btConvexShape& shape, const btTransform&
     btTransform to = from;
     to.setOrigin(from.getOrigin() + ToBt(dir * length));
     w.world.convexSweepTest(&shape, from, to, cb);
-    return Finish(hits, 0, fractions, length, ToVec(from.getOrigin()), dir, true);
+    return Finish(hits, fractions, length, ToVec(from.getOrigin()), dir, true);
 }
 } // namespace
 

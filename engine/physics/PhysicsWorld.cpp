@@ -11,6 +11,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -237,14 +239,17 @@ void PhysicsWorldImpl::BuildShape(ColliderSlot& slot)
     case ColliderShape::Kind::Box:
     {
         btVector3 half = ToBt(glm::max(glm::abs(s.size * scale) * 0.5f, Vec3(smallest)));
-        auto box = std::make_unique<btBoxShape>(half);
-        // Bullet keeps a rounded margin inside the box; thin boxes need a thinner one.
-        box->setMargin(std::min(btScalar(0.005), half[half.minAxis()] * btScalar(0.25)));
+        auto box = std::make_unique<PaddedShape<btBoxShape>>(half);
+        // Bullet rounds a box's edges by its margin. Static boxes keep them nearly sharp (exact
+        // steps and walls); moving boxes keep Bullet's usual margin, which their contacts need.
+        // Thin boxes get a thinner one.
+        const btScalar margin = FindBody(c) ? btScalar(0.04) : btScalar(0.005);
+        box->setMargin(std::min(margin, half[half.minAxis()] * btScalar(0.25)));
         slot.shape = std::move(box);
         break;
     }
     case ColliderShape::Kind::Sphere:
-        slot.shape = std::make_unique<btSphereShape>(std::max(std::fabs(s.radius) * MaxOf(a), smallest));
+        slot.shape = std::make_unique<PaddedShape<btSphereShape>>(std::max(std::fabs(s.radius) * MaxOf(a), smallest));
         break;
     case ColliderShape::Kind::Capsule:
     {
@@ -252,11 +257,11 @@ void PhysicsWorldImpl::BuildShape(ColliderSlot& slot)
         float r = std::max(std::fabs(s.radius) * std::max(a[(k + 1) % 3], a[(k + 2) % 3]), smallest);
         float cylinder = std::max(0.0f, std::fabs(s.height) * a[k] - 2.0f * r);
         if (k == 0)
-            slot.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            slot.shape = std::make_unique<PaddedShape<btCapsuleShapeX>>(r, cylinder);
         else if (k == 2)
-            slot.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            slot.shape = std::make_unique<PaddedShape<btCapsuleShapeZ>>(r, cylinder);
         else
-            slot.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            slot.shape = std::make_unique<PaddedShape<btCapsuleShape>>(r, cylinder);
         break;
     }
     case ColliderShape::Kind::Mesh:
@@ -280,7 +285,10 @@ void PhysicsWorldImpl::BuildShape(ColliderSlot& slot)
         slot.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(slot.meshIndices.size() / 3), slot.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
             static_cast<int>(vertices.size()), slot.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        slot.shape = std::make_unique<btBvhTriangleMeshShape>(slot.meshInterface.get(), true, true);
+        auto mesh = std::make_unique<btBvhTriangleMeshShape>(slot.meshInterface.get(), true, true);
+        slot.meshEdges = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(mesh.get(), slot.meshEdges.get());
+        slot.shape = std::move(mesh);
         break;
     }
     }
@@ -633,6 +641,7 @@ void PhysicsWorldImpl::SyncTransforms()
             s.layer = c.gameObject().layer();
             std::unique_ptr<btCollisionShape> oldShape;
             std::unique_ptr<btTriangleIndexVertexArray> oldMesh;
+            std::unique_ptr<btTriangleInfoMap> oldEdges = std::move(s.meshEdges);
             if (reshaped)
             {
                 oldShape = std::move(s.shape);

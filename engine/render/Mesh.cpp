@@ -209,52 +209,50 @@ void Mesh::RecalculateNormals()
     Changed();
 }
 
-void Mesh::AddFlatTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward, Vec2 ta, Vec2 tb, Vec2 tc)
+void Mesh::AddFlatPolygon(Vec3* p, Vec2* t, int count, Vec3 outward)
 {
-    if (!CheckWritable("AddFlatTriangle"))
-        return;
-    Vec3 face = glm::cross(b - a, c - a);
+    Vec3 face(0.0f);
+    for (int k = 1; k + 1 < count; ++k)
+        face += glm::cross(p[k] - p[0], p[k + 1] - p[0]);
     if (glm::dot(face, outward) < 0.0f)
     {
-        std::swap(b, c);
-        std::swap(tb, tc);
+        // Walk the edge the other way round, keeping the first corner.
+        std::reverse(p + 1, p + count);
+        std::reverse(t + 1, t + count);
         face = -face;
     }
     Vec3 n = math::Normalized(face);
     auto base = static_cast<uint32_t>(vertexList.size());
-    vertexList.insert(vertexList.end(), {a, b, c});
-    normalList.insert(normalList.end(), {n, n, n});
-    uvList.insert(uvList.end(), {ta, tb, tc});
-    if (!colorList.empty())
-        colorList.insert(colorList.end(), 3, Color::White());
-    indexList.insert(indexList.end(), {base, base + 1, base + 2});
+    for (int k = 0; k < count; ++k)
+    {
+        vertexList.push_back(p[k]);
+        normalList.push_back(n);
+        uvList.push_back(t[k]);
+        if (!colorList.empty())
+            colorList.push_back(Color::White());
+    }
+    for (uint32_t k = 1; k + 1 < static_cast<uint32_t>(count); ++k)
+        indexList.insert(indexList.end(), {base, base + k, base + k + 1});
     GrowBounds(base);
     Changed();
+}
+
+void Mesh::AddFlatTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward, Vec2 ta, Vec2 tb, Vec2 tc)
+{
+    if (!CheckWritable("AddFlatTriangle"))
+        return;
+    Vec3 p[3] = {a, b, c};
+    Vec2 t[3] = {ta, tb, tc};
+    AddFlatPolygon(p, t, 3, outward);
 }
 
 void Mesh::AddFlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward)
 {
     if (!CheckWritable("AddFlatQuad"))
         return;
-    Vec2 ta{0, 0}, tb{1, 0}, tc{1, 1}, td{0, 1};
-    Vec3 face = glm::cross(b - a, c - a) + glm::cross(c - a, d - a);
-    if (glm::dot(face, outward) < 0.0f)
-    {
-        // Walk the edge the other way round: a, d, c, b.
-        std::swap(b, d);
-        std::swap(tb, td);
-        face = -face;
-    }
-    Vec3 n = math::Normalized(face);
-    auto base = static_cast<uint32_t>(vertexList.size());
-    vertexList.insert(vertexList.end(), {a, b, c, d});
-    normalList.insert(normalList.end(), {n, n, n, n});
-    uvList.insert(uvList.end(), {ta, tb, tc, td});
-    if (!colorList.empty())
-        colorList.insert(colorList.end(), 4, Color::White());
-    indexList.insert(indexList.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    GrowBounds(base);
-    Changed();
+    Vec3 p[4] = {a, b, c, d};
+    Vec2 t[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    AddFlatPolygon(p, t, 4, outward);
 }
 
 std::shared_ptr<Mesh> Mesh::CreateBox(const Vec3& size)

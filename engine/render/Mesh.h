@@ -107,6 +107,8 @@ private:
         return true;
     }
     void GrowBounds(size_t firstNew);
+    /// A planar polygon (corners in order round its edge) as a fan of flat triangles.
+    void AddFlatPolygon(Vec3* corners, Vec2* uvs, int count, Vec3 outward);
     std::vector<Vec3> vertexList;
     std::vector<Vec3> normalList;
     std::vector<Vec2> uvList;

@@ -11,15 +11,8 @@ std::vector<uint32_t>& FreeList()
 }
 } // namespace
 
-std::vector<HandleTable::Slot>& HandleTable::Slots()
-{
-    static std::vector<Slot> slots;
-    return slots;
-}
-
 Handle HandleTable::Register(void* target)
 {
-    auto& slots = Slots();
     auto& freeList = FreeList();
     uint32_t index;
     if (!freeList.empty())
@@ -38,7 +31,6 @@ Handle HandleTable::Register(void* target)
 
 void HandleTable::Unregister(Handle h)
 {
-    auto& slots = Slots();
     if (h.index >= slots.size() || slots[h.index].generation != h.generation)
         return;
     slots[h.index].target = nullptr;

@@ -22,10 +22,9 @@ public:
     static void Unregister(Handle h);
     static void* Get(Handle h)
     {
-        auto& s = Slots();
-        if (h.generation == 0 || h.index >= s.size() || s[h.index].generation != h.generation)
+        if (h.generation == 0 || h.index >= slots.size() || slots[h.index].generation != h.generation)
             return nullptr;
-        return s[h.index].target;
+        return slots[h.index].target;
     }
 
 private:
@@ -34,6 +33,7 @@ private:
         void* target = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    // An inline static rather than a function-local one: Get sits on every hot path.
+    static inline std::vector<Slot> slots;
 };
 } // namespace ft

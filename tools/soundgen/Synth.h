@@ -46,10 +46,28 @@ private:
     double y = 0.0;
 };
 
-inline int Frames(double seconds) { return static_cast<int>(std::lround(seconds * sampleRate)); }
-inline double Decay(double t, double tau) { return std::exp(-t / tau); }
+inline int Frames(double seconds)
+{
+    return static_cast<int>(std::lround(seconds * sampleRate));
+}
+inline double Decay(double t, double tau)
+{
+    return std::exp(-t / tau);
+}
 /// A quick rise so no sound starts with a click.
-inline double Attack(double t, double seconds) { return t >= seconds ? 1.0 : t / seconds; }
+inline double Attack(double t, double seconds)
+{
+    return t >= seconds ? 1.0 : t / seconds;
+}
+
+/// Calls `sample(t)` for each of `frames` frames, t in seconds from the start, in order.
+template <typename Fn> std::vector<double> Render(int frames, Fn sample)
+{
+    std::vector<double> s(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        s[static_cast<size_t>(i)] = sample(static_cast<double>(i) / sampleRate);
+    return s;
+}
 
 /// Scales to the given peak and fades the last few milliseconds out.
 inline std::vector<float> Finish(std::vector<double> s, double peak, bool fadeOut = true)
@@ -76,21 +94,17 @@ inline std::vector<float> Footstep(int variant)
 {
     Noise noise(0x5eed0000u + static_cast<uint32_t>(variant) * 7919u);
     LowPass grit, body;
-    const int n = Frames(0.15 + 0.01 * variant);
     const double thumpHz = 72.0 + 9.0 * variant;
     const double scuffAt = 0.035 + 0.008 * variant; // heel, then toe
-    std::vector<double> s(static_cast<size_t>(n));
     double phase = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / sampleRate;
+    std::vector<double> s = Render(Frames(0.15 + 0.01 * variant), [&](double t) {
         phase += 2.0 * pi * thumpHz * (1.0 + 0.6 * Decay(t, 0.02)) / sampleRate;
         const double thump = std::sin(phase) * Decay(t, 0.028) * Attack(t, 0.002);
         const double hiss = grit.Step(noise.Next(), 1400.0 + 250.0 * variant);
         const double toe = t > scuffAt ? 0.55 * Decay(t - scuffAt, 0.03) * Attack(t - scuffAt, 0.003) : 0.0;
         const double scuff = hiss * (Decay(t, 0.035) * Attack(t, 0.003) + toe);
-        s[static_cast<size_t>(i)] = body.Step(0.9 * thump + 1.6 * scuff, 3000.0);
-    }
+        return body.Step(0.9 * thump + 1.6 * scuff, 3000.0);
+    });
     return Finish(std::move(s), 0.5);
 }
 
@@ -99,18 +113,14 @@ inline std::vector<float> Jump()
 {
     Noise noise(0x4a554d50u);
     LowPass breath;
-    const int n = Frames(0.26);
-    std::vector<double> s(static_cast<size_t>(n));
     double phase = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / sampleRate;
+    std::vector<double> s = Render(Frames(0.26), [&](double t) {
         const double u = t / 0.26;
         phase += 2.0 * pi * (190.0 + 260.0 * u * u) / sampleRate;
         const double env = std::sin(pi * std::min(1.0, u * 1.15)) * Attack(t, 0.01);
         const double tone = std::sin(phase) + 0.25 * std::sin(2.0 * phase);
-        s[static_cast<size_t>(i)] = env * (0.8 * tone + 0.5 * breath.Step(noise.Next(), 2200.0) * Decay(t, 0.06));
-    }
+        return env * (0.8 * tone + 0.5 * breath.Step(noise.Next(), 2200.0) * Decay(t, 0.06));
+    });
     return Finish(std::move(s), 0.55);
 }
 
@@ -119,17 +129,13 @@ inline std::vector<float> Land()
 {
     Noise noise(0x4c414e44u);
     LowPass crunch;
-    const int n = Frames(0.3);
-    std::vector<double> s(static_cast<size_t>(n));
     double phase = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / sampleRate;
+    std::vector<double> s = Render(Frames(0.3), [&](double t) {
         phase += 2.0 * pi * (42.0 + 30.0 * Decay(t, 0.04)) / sampleRate;
         const double thud = std::sin(phase) * Decay(t, 0.07) * Attack(t, 0.002);
         const double grit = crunch.Step(noise.Next(), 900.0) * Decay(t, 0.03) * Attack(t, 0.002);
-        s[static_cast<size_t>(i)] = thud + 1.8 * grit;
-    }
+        return thud + 1.8 * grit;
+    });
     return Finish(std::move(s), 0.75);
 }
 
@@ -137,16 +143,12 @@ inline std::vector<float> Land()
 /// halves and the loop point meet at a zero crossing.
 inline std::vector<float> Alarm()
 {
-    const int half = Frames(0.5);
-    const double tones[2] = {660.0, 880.0};
-    std::vector<double> s(static_cast<size_t>(2 * half));
-    for (int i = 0; i < 2 * half; ++i)
-    {
-        const int part = i / half;
-        const double t = static_cast<double>(i - part * half) / sampleRate;
-        const double phase = 2.0 * pi * tones[part] * t;
-        s[static_cast<size_t>(i)] = std::sin(phase) + 0.3 * std::sin(3.0 * phase) + 0.12 * std::sin(5.0 * phase);
-    }
+    const double half = static_cast<double>(Frames(0.5)) / sampleRate;
+    std::vector<double> s = Render(2 * Frames(0.5), [&](double t) {
+        const bool second = t >= half;
+        const double phase = 2.0 * pi * (second ? 880.0 : 660.0) * (second ? t - half : t);
+        return std::sin(phase) + 0.3 * std::sin(3.0 * phase) + 0.12 * std::sin(5.0 * phase);
+    });
     return Finish(std::move(s), 0.4, false);
 }
 
@@ -155,35 +157,27 @@ inline std::vector<float> Explosion()
 {
     Noise noise(0xb00b1e55u);
     LowPass blast, rumble, smooth;
-    const int n = Frames(1.4);
-    std::vector<double> s(static_cast<size_t>(n));
     double phase = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / sampleRate;
+    std::vector<double> s = Render(Frames(1.4), [&](double t) {
         const double cutoff = 180.0 + 3200.0 * Decay(t, 0.12);
         const double burst = blast.Step(noise.Next(), cutoff) * Decay(t, 0.3) * Attack(t, 0.004);
         phase += 2.0 * pi * (38.0 + 25.0 * Decay(t, 0.2)) / sampleRate;
         const double low = (std::sin(phase) * 0.7 + rumble.Step(noise.Next(), 120.0) * 4.0) * Decay(t, 0.45);
-        s[static_cast<size_t>(i)] = smooth.Step(1.6 * burst + low * Attack(t, 0.01), 5000.0);
-    }
+        return smooth.Step(1.6 * burst + low * Attack(t, 0.01), 5000.0);
+    });
     return Finish(std::move(s), 0.9);
 }
 
 /// A laser shot: a bright tone sweeping down fast, with a little shimmer.
 inline std::vector<float> Laser()
 {
-    const int n = Frames(0.32);
-    std::vector<double> s(static_cast<size_t>(n));
     double phase = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / sampleRate;
+    std::vector<double> s = Render(Frames(0.32), [&](double t) {
         const double hz = 260.0 + 1500.0 * Decay(t, 0.07);
         phase += 2.0 * pi * hz * (1.0 + 0.02 * std::sin(2.0 * pi * 38.0 * t)) / sampleRate;
         const double tone = std::sin(phase) + 0.35 * std::sin(2.0 * phase) + 0.15 * std::sin(3.0 * phase);
-        s[static_cast<size_t>(i)] = tone * Decay(t, 0.11) * Attack(t, 0.003);
-    }
+        return tone * Decay(t, 0.11) * Attack(t, 0.003);
+    });
     return Finish(std::move(s), 0.55);
 }
 
@@ -192,20 +186,16 @@ inline std::vector<float> Hit()
 {
     Noise noise(0x417417u);
     LowPass body;
-    const int n = Frames(0.18);
-    std::vector<double> s(static_cast<size_t>(n));
     double phase = 0.0;
     double previous = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / sampleRate;
+    std::vector<double> s = Render(Frames(0.18), [&](double t) {
         const double white = noise.Next();
         const double smack = (white - previous) * Decay(t, 0.012) * Attack(t, 0.001); // bright: differenced noise
         previous = white;
         phase += 2.0 * pi * (120.0 + 140.0 * Decay(t, 0.03)) / sampleRate;
         const double punch = std::sin(phase) * Decay(t, 0.05) * Attack(t, 0.002);
-        s[static_cast<size_t>(i)] = body.Step(0.7 * smack + punch, 6000.0);
-    }
+        return body.Step(0.7 * smack + punch, 6000.0);
+    });
     return Finish(std::move(s), 0.7);
 }
 
@@ -213,12 +203,8 @@ inline std::vector<float> Hit()
 inline std::vector<float> TowerOff()
 {
     const double length = 1.3;
-    const int n = Frames(length);
-    std::vector<double> s(static_cast<size_t>(n));
     double hum = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const double t = static_cast<double>(i) / sampleRate;
+    std::vector<double> s = Render(Frames(length), [&](double t) {
         const double left = 1.0 - t / length;
         hum += 2.0 * pi * (55.0 + 500.0 * Decay(t, 0.35)) / sampleRate;
         const double machine = std::sin(hum) + 0.5 * std::sin(2.0 * hum) + 0.25 * std::sin(3.0 * hum);
@@ -226,8 +212,8 @@ inline std::vector<float> TowerOff()
         double chime = std::sin(2.0 * pi * 880.0 * t) * Decay(t, 0.15);
         if (second > 0.0)
             chime += std::sin(2.0 * pi * 587.33 * second) * Decay(second, 0.3) * Attack(second, 0.005);
-        s[static_cast<size_t>(i)] = (0.7 * machine * left * left + 0.35 * chime) * Attack(t, 0.01);
-    }
+        return (0.7 * machine * left * left + 0.35 * chime) * Attack(t, 0.01);
+    });
     return Finish(std::move(s), 0.65);
 }
 

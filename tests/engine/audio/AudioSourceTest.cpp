@@ -155,7 +155,11 @@ TEST_F(AudioSourceTest, PauseHoldsAndStopRewinds)
     EXPECT_FLOAT_EQ(s.time(), 0.75f);
     EXPECT_TRUE(Silent(MixLevel(0))) << MixLevel(0);
     s.UnPause();
-    h.StepSeconds(0.125);
+    h.StepSeconds(0.0625);
+    EXPECT_FLOAT_EQ(s.time(), 0.8125f);
+    s.Pause();
+    s.Play(); // on a paused source: carries on
+    h.StepSeconds(0.0625);
     EXPECT_FLOAT_EQ(s.time(), 0.875f);
 
     s.Stop();
@@ -282,6 +286,16 @@ TEST_F(AudioSourceTest, ListenerHearsSoundsPannedAttenuatedAndMuted)
             EXPECT_TRUE(Silent(left + right)) << left + right;
         }
     }
+
+    // The operating system sends the app to the background: the device goes quiet until it returns.
+    s.transform().SetPosition({0, 0, 5});
+    s.mute = false;
+    h.engine.SetApplicationPaused(true);
+    h.StepFrames(2);
+    EXPECT_TRUE(Silent(MixLevel(0)));
+    h.engine.SetApplicationPaused(false);
+    h.StepFrames(4);
+    EXPECT_GT(MixLevel(0), 0.05);
 }
 
 TEST_F(AudioSourceTest, EnablingPlaysOnAwakeAndDisablingStops)

@@ -19,10 +19,11 @@ namespace
 {
 struct CentredMessage : Component
 {
+    int size = 0; // 0: a tenth of the screen height, as the mission messages do
     void OnGui() override
     {
         GuiStyle& style = Gui::DefaultLabelStyle();
-        style.fontSize = Screen::height() / 10;
+        style.fontSize = size > 0 ? size : Screen::height() / 10;
         style.alignment = TextAnchor::MiddleCenter;
         Gui::Label({0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
                    "Towers Left\nEscape!");
@@ -73,10 +74,14 @@ TEST(GuiPicture, JoystickAndCentredTwoLineLabelShowOnScreen)
     GameObject& canvas = h.Create("Canvas");
     canvas.AddComponent<Canvas>(); // one unit per pixel
     FloatingJoystick& stick = h.Create("LeftJoystick", &canvas.transform()).AddComponent<FloatingJoystick>();
-    h.Create("GameManager").AddComponent<CentredMessage>();
+    CentredMessage& message = h.Create("GameManager").AddComponent<CentredMessage>();
 
     Picture picture;
     ASSERT_TRUE(window.RunFramesAndCapture(3, 1.0 / 60.0, picture));
+    // A new size rebakes the font atlas and uploads it again: the text grows, still crisp.
+    message.size = 72;
+    Picture larger;
+    ASSERT_TRUE(window.RunFramesAndCapture(2, 1.0 / 60.0, larger));
     window.Close();
     Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
     Gui::ResetDefaultStyles();
@@ -103,4 +108,8 @@ TEST(GuiPicture, JoystickAndCentredTwoLineLabelShowOnScreen)
     // Nothing bright above or below the message block, outside the joystick.
     EXPECT_EQ(BrightIn(picture, 0, 220, 640, 360, 0.5f).count, 0);
     EXPECT_EQ(BrightIn(picture, 200, 0, 640, 140, 0.5f).count, 0);
+
+    const int before = BrightIn(picture, 0, 108, 640, 252, 0.8f).count;
+    const int after = BrightIn(larger, 0, 108, 640, 252, 0.8f).count;
+    EXPECT_GT(after, before * 3); // twice the height: about four times the ink
 }

@@ -163,12 +163,11 @@ TEST_F(GuiTest, TexturesAndCanvasesAreRecordedInThePass)
     EXPECT_EQ(gui.canvasQuads(), 1);
 }
 
-TEST_F(GuiTest, CallsOutsideThePassAreReportedOnce)
+TEST_F(GuiTest, CallsOutsideThePassDrawNothing)
 {
-    h.ExpectError("Gui: Label called outside the GUI pass");
     Gui::Label({0, 0, 10, 10}, "early");
     Gui::Label({0, 0, 10, 10}, "again");
     h.StepFrames(1);
     EXPECT_TRUE(gui.labels().empty());
-    EXPECT_LE(h.log.Count(LogLevel::Error, "outside the GUI pass"), 1);
+    EXPECT_LE(h.log.Count(LogLevel::Warning, "outside the GUI pass"), 1); // said once, not per call
 }

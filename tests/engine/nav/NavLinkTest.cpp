@@ -169,3 +169,42 @@ TEST_F(NavLinkTest, WideLinkGivesSeveralLanes)
 }
 } // namespace
 } // namespace ft
+
+namespace ft
+{
+namespace
+{
+TEST(NavLinkLedgeTest, LinkUpToALedgeCarriesTheAgentToItsHeight)
+{
+    SceneHarness harness;
+    NavMeshSystem& nav = NavMeshSystem::Get(harness.scene());
+    // A floor at y 0, and a 2 m high ledge standing on it east of x = 5.
+    GameObject& bridge = harness.Create("Ladder");
+    NavLink& link = bridge.AddComponent<NavLink>();
+    link.start = {3.5f, 0, 0};
+    link.end = {6.5f, 2, 0};
+    ASSERT_TRUE(nav.Bake({}, {NavSourceMesh::Box({0, -0.5f, 0}, {20, 1, 20}),
+                              NavSourceMesh::Box({10, 1, 0}, {10, 2, 20})}));
+    NavMeshHit hit;
+    ASSERT_TRUE(nav.SamplePosition({10, 2, 0}, hit, 0.1f));
+    EXPECT_NEAR(hit.position.y, 2.0f, 1e-3f) << "the ledge top is walkable at its own height";
+
+    GameObject& o = harness.Create("Climber");
+    o.transform().SetPosition({-5, 0, 0});
+    NavAgent& agent = o.AddComponent<NavAgent>();
+    agent.autoTraverseOffMeshLink = false;
+    ASSERT_TRUE(agent.SetDestination({10, 2, 3}));
+    for (int f = 0; f < 64 * 10 && !agent.isOnOffMeshLink(); ++f)
+        harness.StepFrames(1);
+    ASSERT_TRUE(agent.isOnOffMeshLink());
+    const OffMeshLinkData data = agent.currentOffMeshLinkData();
+    EXPECT_NEAR(data.startPos.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(data.endPos.y, 2.0f, 1e-3f);
+    EXPECT_NEAR(data.endPos.x, 6.5f, 0.05f);
+    agent.CompleteOffMeshLink();
+    EXPECT_NEAR(o.transform().position().y, 2.0f, 1e-3f);
+    harness.StepSeconds(4.0);
+    EXPECT_LT(math::Distance(o.transform().position(), Vec3(10, 2, 3)), 0.01f);
+}
+} // namespace
+} // namespace ft

@@ -193,6 +193,21 @@ TEST_F(ControllerTest, EntersTriggersAndBlocksNothingOfItsOwn)
     EXPECT_EQ(log.Count("exit", "Walker"), 1);
 }
 
+TEST_F(ControllerTest, SimpleMoveFallsOffALedgeUnderGravityAndLands)
+{
+    StaticBox("Ledge", Vec3(0, 4.5f, 0), Vec3(4, 1, 4)); // top at 5, edge at x = 2
+    Ground();
+    CharacterController& cc = Walker(Vec3(0, 5, 0), Vec3(0, 0, 0));
+    GameObject& o = cc.gameObject();
+    o.transform().SetPosition(Vec3(3, 6.08f, 0)); // just past the edge
+    Steps(25);
+    EXPECT_FALSE(cc.isGrounded());
+    EXPECT_NEAR(cc.velocity().y, -9.81f * 0.5f, 0.25f) << "half a second of free fall";
+    Steps(75);
+    EXPECT_TRUE(cc.isGrounded());
+    EXPECT_NEAR(o.transform().position().y, 1.08f, 0.01f);
+}
+
 TEST_F(ControllerTest, PushesOutOfWhatMovedIntoIt)
 {
     Ground();

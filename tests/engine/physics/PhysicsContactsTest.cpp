@@ -1,7 +1,6 @@
 // Collision and trigger callbacks: what begins, goes on and ends, who hears it, in what order, and
 // that components destroyed from inside a callback leave nothing dangling.
 #include "PhysicsFixture.h"
-#include <cstdio>
 
 #include "engine/physics/PhysicsMaterial.h"
 
@@ -212,8 +211,16 @@ TEST_F(ContactsTest, ABodyDrivenByItsVelocityHearsTheGroundBeforeEveryFixedStep)
 {
     // The way a player body is run: velocity set in each fixed step, a frictionless material while
     // moving, grounded decided from the contacts reported since the previous fixed step.
-    Ground();
-    StaticBox("FarGround", Vec3(30, -0.5f, 0), Vec3(20, 1, 40)); // a seam to cross at x = 20
+    // A floor of triangles: the capsule crosses the edges they share.
+    GameObject& floor = h.Create("Floor");
+    std::vector<Vec3> vertices;
+    std::vector<uint32_t> indices;
+    for (int i = 0; i <= 4; ++i)
+        for (float z : {-10.0f, 10.0f})
+            vertices.emplace_back(-10.0f + 10.0f * static_cast<float>(i), 0.0f, z);
+    for (uint32_t i = 0; i < 4; ++i)
+        indices.insert(indices.end(), {2 * i, 2 * i + 1, 2 * i + 3, 2 * i, 2 * i + 3, 2 * i + 2});
+    floor.AddComponent<MeshCollider>().SetTriangles(vertices, indices);
     RigidBody& body = CapsuleBody("Player", Vec3(0, 1.0f, 0));
     body.constraints = RigidBody::Constraints::FreezeRotation;
     body.interpolation = RigidBody::Interpolation::Extrapolate;
@@ -230,13 +237,13 @@ TEST_F(ContactsTest, ABodyDrivenByItsVelocityHearsTheGroundBeforeEveryFixedStep)
                 ground |= p.normal.y > 0.7f;
         if (++steps > 10)
             grounded += ground ? 1 : 0;
-        if (!ground) std::printf("DBG step %d x=%.3f y=%.4f vy=%.4f events=%zu\n", steps, body.position().x, body.position().y, body.velocity().y, log.events.size());
         body.SetVelocity(Vec3(6, body.velocity().y, 0));
         body.GetComponent<Collider>()->SetSharedMaterial(zero);
     };
     Steps(200);
-    EXPECT_EQ(grounded, steps - 10) << "a ground contact before every fixed step, across the seam too";
-    EXPECT_NEAR(body.position().x, 6.0f * 199 * 0.02f, 0.1f) << "no friction slows it";
+    EXPECT_GT(body.position().x, 20.0f) << "three shared edges crossed";
+    EXPECT_EQ(grounded, steps - 10) << "a ground contact before every fixed step, across shared edges too";
+    EXPECT_NEAR(body.position().x, 6.0f * 200 * 0.02f, 0.05f) << "no friction slows it";
     EXPECT_NEAR(body.position().y, 1.0f, 0.02f);
 }
 

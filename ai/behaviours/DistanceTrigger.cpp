@@ -1,0 +1,46 @@
+#include "ai/behaviours/DistanceTrigger.h"
+
+#include "ai/core/MovementSupport.h"
+#include "ai/core/Novras.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace ft
+{
+DistanceNegotiation DistanceTrigger::GetNegotiationMode() const
+{
+    return negotiationMode == DistanceNegotiation::Default ? GetDefaultNegotiationMode() : negotiationMode;
+}
+
+bool DistanceTrigger::Evaluate(Novras& fsm)
+{
+    const std::vector<TransformRef>& targets = objectFinder->GetTransforms();
+    if (targets.empty())
+        return ResultForNoTaggedObjectsFound();
+    const Vec3 origin = AgentPosition(fsm);
+    const bool all = GetNegotiationMode() == DistanceNegotiation::All;
+    const float sqrThreshold = distanceThreshold * distanceThreshold;
+    bool result = false;
+    for (const TransformRef& ref : targets)
+    {
+        const Transform* target = ref.get();
+        if (!target)
+            continue;
+        if (Compare(math::SqrDistance(origin, target->position()), sqrThreshold))
+        {
+            result = true;
+            if (!all)
+                break;
+        }
+        else if (all)
+            return false;
+    }
+    return result;
+}
+
+void DistanceTrigger::Describe(TypeBuilder<DistanceTrigger>& type)
+{
+    type.Base<BaseTrigger>()
+        .Field("distanceThreshold", &DistanceTrigger::distanceThreshold)
+        .Field("negotiationMode", &DistanceTrigger::negotiationMode);
+}
+} // namespace ft

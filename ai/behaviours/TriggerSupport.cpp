@@ -1,0 +1,27 @@
+#include "ai/behaviours/TriggerSupport.h"
+
+#include "ai/core/Novras.h"
+#include "ai/core/SeekState.h"
+#include "engine/app/Log.h"
+#include "engine/scene/GameObject.h"
+
+#include <string>
+
+namespace ft
+{
+void LevelDataWarning::Write(const Novras& fsm, AIComponent& trigger, std::string_view field,
+                             std::string_view problem)
+{
+    if (written)
+        return;
+    written = true;
+    Log::Warning(trigger.GetDisplayName() + " on agent '" + fsm.gameObject().name + "': '" + std::string(field) +
+                 "' " + std::string(problem) + "; the trigger never fires.");
+}
+
+void AimSeekState(SeekState& seekState, Transform& target)
+{
+    seekState.specifySeekTarget = true;
+    seekState.seekTarget = &target;
+}
+} // namespace ft

@@ -1,0 +1,97 @@
+#pragma once
+// Walks a route of points: once, in a loop, back and forth, or at random; on each entry it
+// resumes where the designer chose.
+#include "ai/core/BaseState.h"
+#include "ai/core/MovementSupport.h"
+
+#include <vector>
+
+namespace ft
+{
+class PatrolState : public BaseState
+{
+public:
+    enum class PatrolMode
+    {
+        Once,
+        Loop,
+        PingPong,
+        Random
+    };
+    enum class ContinuePatrolMode
+    {
+        Reset,
+        ContinuePrevious,
+        NearestNode,
+        NearestNextNode,
+        Random
+    };
+
+    /// Parent whose active descendants, ordered by name, are the route points. Level data.
+    TransformRef patrolPointsGroup;
+    /// Distance at which a point counts as reached, metres. Level data.
+    float pointDistanceThreshold = 0.5f;
+    /// Advance only when the agent is about to pass the point. Level data.
+    bool useAccurateCornering = false;
+    /// Look-ahead of the cornering test, in frames of movement. Level data.
+    int corneringError = 10;
+    /// How the route continues at its end. Level data.
+    PatrolMode patrolMode = PatrolMode::Loop;
+    /// Where the route resumes on each entry. Level data.
+    ContinuePatrolMode continuePatrolMode = ContinuePatrolMode::NearestNextNode;
+    /// Follow-up state when a Once route is done. Level data.
+    ComponentRef<BaseState> patrolEndedState;
+
+    std::string DefaultDisplayName() const override { return "Patrol"; }
+    Vec3 GetNextMovement(Novras& fsm) override;
+
+    /// Makes `group` the route's group and starts the walk at its first point; none clears the
+    /// route, so that the next entry builds it again.
+    virtual void SetPatrolPoints(Transform* group);
+    /// Makes `newPatrolPoints` the route and starts the walk at its first point; needs two points.
+    virtual void SetPatrolPoints(const std::vector<TransformRef>& newPatrolPoints);
+    virtual float GetSquarePointDistanceThreshold(float threshold) const { return threshold * threshold; }
+    /// Whether `destination` counts as reached from `currentPosition`.
+    virtual bool CheckIfWithinThreshold(const Vec3& currentPosition, const Vec3& destination,
+                                        float sqrDistanceThreshold);
+    /// Starts the route again from its first point.
+    void ResetPatrol();
+    /// The point walked to, or none when the index is outside the route.
+    Transform* GetCurrentPatrolTarget() const;
+
+    /// Creation step: the route is built from the group when the state is enabled.
+    void OnCreate() override;
+
+    static void Describe(TypeBuilder<PatrolState>& type);
+
+protected:
+    void Init(Novras& fsm) override;
+    bool Reason(Novras& fsm) override;
+    void Action(Novras& fsm) override;
+    void StateEnded(Novras& fsm) override;
+
+    /// The route, in order. Level data when no group is given.
+    std::vector<TransformRef> patrolPoints;
+    /// Index of the point walked to.
+    int currentPatrolPoint = 0;
+    /// Step through the route: +1 or -1.
+    int patrolDirection = 1;
+    /// Position of the state's own object when it was created.
+    Vec3 previousPosition{0.0f};
+
+private:
+    void BuildRoute();
+    void AdvancePatrolPoint();
+    void ResumeRoute(Novras& fsm);
+    /// False (after one warning) when the route gives nowhere to walk.
+    bool RouteUsable(Novras& fsm);
+    int RouteLength() const { return static_cast<int>(patrolPoints.size()); }
+
+    /// Facing object one unit ahead of the agent, made on the first entry.
+    TransformRef rotationHelper;
+    /// Cleared (no list at all) rather than empty: the next entry builds the route again.
+    bool routeCleared = false;
+    bool warnedUnusableRoute = false;
+    StandStill standStill;
+};
+} // namespace ft

@@ -1,0 +1,184 @@
+#include "engine/app/Ads.h"
+#include "engine/gui/Gui.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiFixture.h" // tests/engine/ui: a scripted-input scene on a 1280x720 screen
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace ft;
+
+namespace
+{
+/// The game's own GUI pass: one label, so the panel can be seen to lie over it.
+struct GameLabel : Component
+{
+    void OnGui() override { Gui::Label({0, 0, 400, 40}, "Towers Left!"); }
+};
+
+struct HouseAdsTest : UiFixture
+{
+    int closedCalls = 0;
+    int gameClicks = 0;
+
+    HouseAds& house() { return h.engine.Service<HouseAds>(); }
+
+    /// The drawing half runs as in a window (the label pass lays out; no GL is touched).
+    void Windowed() { h.engine.headless = false; }
+    void Show()
+    {
+        house().ShowInterstitial([this] { ++closedCalls; });
+    }
+    void Tap(Vec2 position)
+    {
+        const long f = script->frame();
+        script->TouchDown(f, 0, position).TouchUp(f + 1, 0, position);
+        h.StepFrames(2);
+    }
+    Vec2 CloseButtonCentre()
+    {
+        GameObject* close = h.scene().Find("HouseInterstitial/Close");
+        EXPECT_NE(close, nullptr);
+        if (!close)
+            return {0, 0};
+        const Rect r = close->GetComponent<RectTransform>()->ScreenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+    /// A full-screen game button under the panel; counts its clicks in gameClicks.
+    void GameButton()
+    {
+        Canvas& canvas = MakeCanvas("Hud");
+        GameObject& button = h.Create("Fire", &canvas.transform());
+        button.AddComponent<RectTransform>().StretchToParent();
+        button.AddComponent<Button>().onClick.AddListener([this] { ++gameClicks; });
+    }
+};
+} // namespace
+
+TEST_F(HouseAdsTest, BeforeInitialisationNothingIsShownAndAWarningIsWritten)
+{
+    for (bool headless : {true, false})
+    {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        h.log.Clear();
+        closedCalls = 0;
+        h.engine.headless = headless;
+        Show();
+        h.StepFrames(2);
+        EXPECT_EQ(h.log.Count(LogLevel::Warning, "Ads: interstitial requested before the advertising service was "
+                                                 "initialised; nothing shown"),
+                  1);
+        EXPECT_EQ(h.log.Count(LogLevel::Info, HouseAds::shownLine), 0);
+        EXPECT_FALSE(house().showing());
+        EXPECT_EQ(house().shownCount(), 0);
+        EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
+        EXPECT_EQ(closedCalls, 1); // the caller is told at once that nothing came up
+    }
+}
+
+TEST_F(HouseAdsTest, HeadlessWritesTheLineInsteadOfAPanel)
+{
+    house().Initialise();
+    house().Initialise(); // every launch scene start asks again: harmless
+    EXPECT_EQ(h.log.Count(LogLevel::Info, "Ads: house advertising service ready"), 1);
+    Show();
+    EXPECT_EQ(h.log.Texts(LogLevel::Info).back(), "Ads: house interstitial shown (placeholder for the advertising service)");
+    EXPECT_EQ(closedCalls, 1);
+    EXPECT_FALSE(house().showing());
+    EXPECT_EQ(house().shownCount(), 1);
+    h.StepFrames(1);
+    EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
+}
+
+TEST_F(HouseAdsTest, WindowedPanelCoversTheGameUntilItsCloseButtonIsPressed)
+{
+    Windowed();
+    GameButton();
+    h.Create("Label").AddComponent<GameLabel>();
+    house().Initialise();
+    Show();
+    EXPECT_EQ(h.log.Count(LogLevel::Info, HouseAds::shownLine), 1);
+    h.StepFrames(1);
+    ASSERT_TRUE(house().showing());
+    EXPECT_EQ(closedCalls, 0);
+
+    // Drawn last in the label pass, over the game's own labels: the whole screen, then its texts.
+    const Gui& gui = Gui::Get(h.engine);
+    ASSERT_FALSE(gui.textures().empty());
+    EXPECT_EQ(gui.textures().front().rect, (Rect{0, 0, 1280, 720}));
+    ASSERT_GE(gui.labels().size(), 2u);
+    EXPECT_EQ(gui.labels().front().text, "Towers Left!");
+    bool saysPlaceholder = false;
+    for (const Gui::LaidOutLabel& l : gui.labels())
+        saysPlaceholder |= l.text.find("Placeholder for the advertising service") != std::string::npos;
+    EXPECT_TRUE(saysPlaceholder);
+    EXPECT_EQ(gui.labels().back().text, "X"); // the close button's face, at the button's own rectangle
+
+    // The game goes on underneath, but touches meant for it stop at the panel.
+    const double gameTime = h.engine.time.time;
+    Tap({300, 300});
+    EXPECT_GT(h.engine.time.time, gameTime);
+    EXPECT_EQ(gameClicks, 0);
+    EXPECT_TRUE(house().showing());
+
+    Tap(CloseButtonCentre());
+    EXPECT_FALSE(house().showing());
+    EXPECT_EQ(closedCalls, 1);
+    EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
+    Tap({300, 300});
+    EXPECT_EQ(gameClicks, 1);
+}
+
+TEST_F(HouseAdsTest, PanelGoesByItselfAfterAFewSecondsEvenWhileTimeStandsStill)
+{
+    Windowed();
+    house().Initialise();
+    h.engine.time.timeScale = 0.0f;
+    Show();
+    h.StepSeconds(HouseAds::displaySeconds - 0.5);
+    EXPECT_TRUE(house().showing());
+    EXPECT_NE(h.scene().Find("HouseInterstitial"), nullptr);
+    h.StepSeconds(1.0);
+    EXPECT_FALSE(house().showing());
+    EXPECT_EQ(closedCalls, 1);
+    EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
+    EXPECT_EQ(h.engine.time.time, 0.0); // it never touched game time
+}
+
+TEST_F(HouseAdsTest, ASecondRequestWhileShowingStacksNothing)
+{
+    Windowed();
+    house().Initialise();
+    Show();
+    Show();
+    EXPECT_EQ(closedCalls, 1); // the second caller is told at once
+    h.StepFrames(1);
+    EXPECT_EQ(h.scene().FindObjectsOfType<Canvas>().size(), 1u);
+    EXPECT_EQ(house().shownCount(), 1);
+}
+
+TEST_F(HouseAdsTest, LevelReloadWhileShowingEndsThePanelAndTheNextStartShowsAnew)
+{
+    Windowed();
+    h.engine.sceneFactory = [](Engine& engine) {
+        auto scene = std::make_unique<Scene>(engine, "Level");
+        scene->levelFile = "levels/test/house_ads.json";
+        return scene;
+    };
+    house().Initialise();
+    Show();
+    h.StepFrames(1);
+    h.engine.RequestReload();
+    h.StepFrames(1);
+    EXPECT_FALSE(house().showing());
+    EXPECT_EQ(closedCalls, 1);
+    EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
+
+    Show();
+    h.StepFrames(1);
+    EXPECT_TRUE(house().showing());
+    EXPECT_NE(h.scene().Find("HouseInterstitial"), nullptr);
+    EXPECT_EQ(house().shownCount(), 2);
+}

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Writes levels/demo.json and levels/templates/guard.json: the outdoor base of the demo mission.
+
+Run from the repository root: python3 tools/make_demo_level.py
+The level is generated so its layout (towers, guard routes, cover) stays consistent when tuned.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def box(name, pos, size, material, rot=(0, 0, 0), solid=True, layer="Terrain", extra=None):
+    comps = [{"type": "MeshRenderer", "mesh": "cube", "material": {"asset": material}}]
+    if solid:
+        comps.insert(0, {"type": "BoxCollider"})
+    if extra:
+        comps += extra
+    o = {"name": name, "position": list(pos), "scale": list(size), "components": comps}
+    if rot != (0, 0, 0):
+        o["rotation"] = list(rot)
+    if layer:
+        o["layer"] = layer
+    return o
+
+
+# --- The guard template: patrol, sight, seek, catch; got hit, health and death. ----------------
+S = "./States"
+guard = {
+    "format": 1,
+    "name": "Guard",
+    "components": [
+        {"type": "NavAgent", "speed": 3.2, "angularSpeed": 360, "acceleration": 8, "radius": 0.45, "height": 2},
+        {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.45, "height": 2},
+        {"type": "Novras",
+         "sightDistance": 14, "sightFOV": 100, "useSightFalloff": False,
+         "eyePosition": [0, 1.6, 0], "health": 100, "maxHealth": 100,
+         "statesGameObject": ref(S),
+         "initialState": ref(S, "PatrolState"),
+         "states": [ref(S, "PatrolState"), ref(S, "SeekState"), ref(S, "DemoDoneState"),
+                    ref(S, "GotHitState"), ref(S, "DeadState")],
+         "triggers": [ref(S, "HealthTrigger")]},
+    ],
+    "children": [
+        {"name": "Body", "position": [0, 1, 0], "scale": [0.9, 1, 0.9],
+         "components": [{"type": "MeshRenderer", "mesh": "capsule", "material": {"asset": "materials/enemy.json"}}]},
+        {"name": "Visor", "position": [0, 1.6, 0.38], "scale": [0.6, 0.18, 0.12],
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/sight_range.json"}}]},
+        {"name": "States",
+         "components": [
+             {"type": "PatrolState", "name": "Patrol", "movementSpeed": 1.6, "rotationSpeed": 240,
+              "patrolMode": "Loop", "continuePatrolMode": "NearestNextNode", "pointDistanceThreshold": 0.8,
+              "triggers": [ref(S, "LineOfSightTrigger")]},
+             {"type": "SeekState", "name": "Seek", "movementSpeed": 3.2, "rotationSpeed": 360,
+              "distanceToTargetThreshold": 1.4,
+              "seekTargetReachedState": ref(S, "DemoDoneState"),
+              "noMovementState": ref(S, "PatrolState"),
+              "triggers": [ref(S, "WithinDistanceTrigger"), ref(S, "NoPlayerInSightTrigger")]},
+             {"type": "DemoDoneState", "name": "Caught", "movementSpeed": 0},
+             {"type": "GotHitState", "name": "Got Hit", "hitStateDuration": 0.4, "returnToPreviousState": True},
+             {"type": "DeadState", "name": "Dead", "destroyGameObject": True, "destroyAfterTime": 3},
+             {"type": "LineOfSightTrigger", "transitionState": ref(S, "SeekState")},
+             {"type": "WithinDistanceTrigger", "distanceThreshold": 1.6, "transitionState": ref(S, "DemoDoneState")},
+             {"type": "NoPlayerInSightTrigger", "triggerAfterTime": 3, "transitionState": ref(S, "PatrolState")},
+             {"type": "HealthTrigger", "healthThreshold": 0, "transitionState": ref(S, "DeadState")},
+         ]},
+    ],
+}
+
+# --- The level ----------------------------------------------------------------------------------
+objects = []
+objects.append({"name": "RenderSettings", "components": [
+    {"type": "RenderSettings", "ambientLight": [0.42, 0.45, 0.52], "fog": True,
+     "fogColor": [0.70, 0.78, 0.88], "fogStartDistance": 35, "fogEndDistance": 140}]})
+objects.append({"name": "Sun", "rotation": [50, -30, 0],
+                "components": [{"type": "Light", "color": [1.0, 0.95, 0.85], "intensity": 1.1}]})
+objects.append({"name": "Launch", "components": [
+    {"type": "Lancement"}, {"type": "Showinter"}, {"type": "FPSlimit", "target": 60},
+    {"type": "PauseManager", "useInputManager": True, "buttonName": "Cancel"}]})
+
+# Ground, a raised plateau with ramps, and a low hill.
+world = {"name": "World", "children": [
+    box("Ground", (0, -0.5, 0), (124, 1, 124), "materials/ground.json"),
+    box("Plateau", (-8, 0.6, -30), (12, 1.2, 8), "materials/rock.json"),
+    box("RampWest", (-17.8, 0.6, -30), (8, 0.3, 6), "materials/rock.json", rot=(0, 0, -8.6)),
+    box("RampEast", (1.8, 0.6, -30), (8, 0.3, 6), "materials/rock.json", rot=(0, 0, 8.6)),
+    box("HillCore", (10, 0.5, 8), (10, 1.0, 10), "materials/rock.json"),
+    box("HillNorth", (10, 0.5, 15.5), (10, 0.3, 5.5), "materials/rock.json", rot=(-10, 0, 0)),
+    box("HillSouth", (10, 0.5, 0.5), (10, 0.3, 5.5), "materials/rock.json", rot=(10, 0, 0)),
+]}
+# Buildings and walls for cover. Each building with a door has a doorway in its south wall.
+buildings = [
+    ("BarracksWest", -20, -8, 10, 5, 8),
+    ("BarracksEast", 22, -8, 10, 5, 8),
+    ("Depot", -18, 18, 8, 4, 12),
+    ("Hangar", 20, 38, 14, 6, 8),
+    ("Bunker", -4, 22, 6, 3, 6),
+]
+for name, x, z, w, h, d in buildings:
+    world["children"].append(box(name, (x, h / 2, z), (w, h, d), "materials/rock.json"))
+walls = [
+    ("WallA", -30, -32, 1, 2.2, 10), ("WallB", 30, -32, 1, 2.2, 10), ("WallC", 0, 6, 12, 2.2, 1),
+    ("WallD", -30, 8, 1, 2.2, 12), ("WallE", 32, 14, 1, 2.2, 12), ("WallF", 0, 34, 14, 2.2, 1),
+    ("WallG", -44, 0, 8, 2.2, 1), ("WallH", 44, 0, 8, 2.2, 1),
+]
+for name, x, z, w, h, d in walls:
+    world["children"].append(box(name, (x, h / 2, z), (w, h, d), "materials/rock.json"))
+# Gatehouses with doors that open as the player comes near (the door sinks into the ground).
+doors = []
+for i, (x, z) in enumerate([(-20, -12.6), (22, -12.6), (-18, 11.6)]):
+    doors.append({"name": "Door%d" % (i + 1), "position": [x, 1.5, z], "layer": "Terrain",
+                  "components": [
+                      {"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 6]},
+                      {"type": "Animator", "controller": {"asset": "animations/door.json"}},
+                      {"type": "Doors"}],
+                  "children": [{"name": "Panel", "scale": [2.4, 3, 0.25], "components": [
+                      {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/tower.json"}}]}]})
+world["children"] += doors
+objects.append(world)
+
+# Four towers under the mission manager.
+towers = [(-40, -22), (40, -22), (40, 24), (-40, 24)]
+gm = {"name": "GameManager", "components": [{"type": "GameManager"}], "children": []}
+for i, (x, z) in enumerate(towers):
+    gm["children"].append({
+        "name": "Tower%d" % (i + 1), "position": [x, 4, z], "scale": [2.4, 8, 2.4],
+        "components": [
+            {"type": "BoxCollider", "isTrigger": True},
+            {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/tower.json"}},
+            {"type": "TowerCheck"}],
+        "children": [{"name": "Cap", "position": [0, 0.56, 0], "scale": [1.4, 0.12, 1.4], "components": [
+            {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/laser.json"}}]}]})
+objects.append(gm)
+
+# The spaceship: its volume wins the game; a tall beacon makes it visible from afar.
+objects.append({"name": "SpaceShip", "position": [0, 0, 50], "components": [], "children": [
+    {"name": "ShipVolume", "position": [0, 2, 0],
+     "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 4, 6]},
+                    {"type": "SpaceShipCheck", "gameManger": ref("/GameManager", "GameManager")}]},
+    {"name": "Hull", "position": [0, 2.5, 3], "rotation": [90, 0, 0], "scale": [4, 5, 3],
+     "components": [{"type": "MeshRenderer", "mesh": "capsule", "material": {"asset": "materials/ship.json"}}]},
+    {"name": "WingLeft", "position": [-4, 1.8, 4], "rotation": [0, 0, 12], "scale": [5, 0.3, 3],
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/ship.json"}}]},
+    {"name": "WingRight", "position": [4, 1.8, 4], "rotation": [0, 0, -12], "scale": [5, 0.3, 3],
+     "components": [{"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/ship.json"}}]},
+    {"name": "Beacon", "position": [0, 10, 6], "scale": [0.4, 10, 0.4],
+     "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": {"asset": "materials/laser.json"}}]},
+]})
+
+# Patrol routes: an eight-point loop around each tower. Walking a loop a guard faces along it, so a
+# player slipping in to the tower from the side has a fair chance.
+routes = {"name": "Routes", "children": []}
+guards = []
+n = 0
+for i, (x, z) in enumerate(towers):
+    for k, (radius, phase) in enumerate([(10.0, 0.0), (16.0, math.pi)]):
+        name = "Route%d%s" % (i + 1, "ab"[k])
+        pts = []
+        for j in range(8):
+            a = phase + j * math.pi / 4 + math.pi / 8
+            px = max(-58, min(58, x + radius * math.cos(a)))
+            pz = max(-58, min(58, z + radius * math.sin(a)))
+            pts.append({"name": "P%d" % j, "position": [round(px, 2), 0, round(pz, 2)]})
+        routes["children"].append({"name": name, "children": pts})
+        n += 1
+        start = pts[0]["position"]
+        g = {"template": "templates/guard.json", "name": "Guard%d" % n, "tag": "Enemy",
+             "position": start,
+             "override": [{"path": "States", "type": "PatrolState",
+                           "fields": {"patrolPointsGroup": ref("/Routes/" + name)}}]}
+        guards.append(g)
+objects.append(routes)
+objects += guards
+
+# The player, from its template: the view is tuned for touch look.
+player = {"template": "templates/player.json", "name": "Player", "layer": "LocalPlayer",
+          "position": [0, 1.1, -50],
+          "override": [{"path": ".", "type": "Velmor",
+                        "fields": {"walkSpeed": 4, "sprintSpeed": 7.5, "mouseSensitivity": 4}},
+                       {"path": "Head/Camera", "type": "Camera",
+                        "fields": {"fieldOfView": 65, "farClipPlane": 220, "clearColor": [0.55, 0.70, 0.90]}}]}
+objects.append(player)
+
+
+# Phone controls: joystick on the left half, look area on the right, buttons over them.
+def rect(amin, amax, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
+            "sizeDelta": list(size), "anchoredPosition": list(pos), "pivot": list(pivot)}
+
+
+def key_button(name, key, pos, color):
+    return {"name": name, "components": [
+        rect((1, 0), (1, 0), (120, 120), pos),
+        {"type": "Image", "color": color},
+        {"type": "TouchKeyButton", "key": key}]}
+
+
+controls = {"template": "templates/touch_controls.json", "name": "TouchControls",
+            "override": [{"path": "LeftJoystick", "type": "Image", "fields": {"color": [0.2, 0.35, 0.55, 0.18]}}],
+            "children": [
+                key_button("JumpButton", "Space", (-90, 90), [0.95, 0.95, 0.95, 0.55]),
+                key_button("SprintButton", "LeftShift", (-230, 90), [0.95, 0.8, 0.3, 0.55]),
+                key_button("CrouchButton", "LeftControl", (-90, 230), [0.5, 0.8, 0.95, 0.55]),
+                # "Cancel" also answers the controller's button 1; Escape itself quits the game.
+                {"name": "PauseButton", "components": [
+                    rect((1, 1), (1, 1), (90, 90), (-70, -70)),
+                    {"type": "Image", "color": [1, 1, 1, 0.5]},
+                    {"type": "TouchKeyButton", "key": "JoystickButton1"}]},
+            ]}
+objects.append(controls)
+
+level = {
+    "format": 1,
+    "settings": {
+        "gravity": [0, -9.81, 0], "fixedStep": 0.02,
+        "layers": {"8": "Terrain", "9": "LocalPlayer"},
+        "navigation": {"agentRadius": 0.5, "agentHeight": 2.0, "maxClimb": 0.4, "maxSlope": 40,
+                       "cellSize": 0.25, "cellHeight": 0.2},
+    },
+    "objects": objects,
+}
+
+for rel, data in (("levels/templates/guard.json", guard), ("levels/demo.json", level)):
+    with open(os.path.join(ROOT, rel), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
