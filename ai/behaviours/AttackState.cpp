@@ -82,7 +82,8 @@ void AttackState::Init(Novras& fsm)
     {
         initialCullingType = player->cullingMode;
         player->cullingMode = ClipPlayer::CullingMode::AlwaysAnimate;
-        animationLength = clip->length();
+        // A clip without length would make the simulated cycle endless.
+        animationLength = clip->length() > 0.0f ? clip->length() : 1.0f;
     }
     else
         animationLength = 1.0f;

@@ -5,6 +5,8 @@
 #include "ai/core/SeekState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 #include <cmath>
 #include <limits>
@@ -73,7 +75,7 @@ bool AudioTrigger::Evaluate(Novras& fsm)
 
 bool AudioTrigger::CheckAudioSource(const AudioSource& source, float sqrDistance) const
 {
-    const AudioClip& clip = *source.clip;
+    const AudioClip& clip = *source.clip.asset;
     const int position = source.timeSamples();
     if (position + 2 > clip.samples())
         return false;

@@ -3,6 +3,7 @@
 #include "ai/core/MovementSupport.h"
 #include "ai/core/Novras.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Transform.h"
 
 namespace ft
 {

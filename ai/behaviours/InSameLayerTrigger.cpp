@@ -2,6 +2,8 @@
 
 #include "ai/core/Novras.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace ft
 {

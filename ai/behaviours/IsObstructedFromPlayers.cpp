@@ -3,6 +3,7 @@
 #include "ai/core/Novras.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Transform.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 
 #include "ai/core/Novras.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Transform.h"
 
 namespace ft
 {

@@ -3,6 +3,7 @@
 #include "ai/core/Novras.h"
 #include "ai/core/SeekState.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "ai/core/SeekState.h"
 #include "engine/app/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 #include <string>
 
