@@ -211,25 +211,27 @@ bool Autopilot::Chased(Scene& scene) const
 
 bool Autopilot::PickGoal(Scene& scene, const Vec3& from, Vec3& goal)
 {
+    SpaceShipCheck* ship = scene.FindObjectOfType<SpaceShipCheck>();
+    const Vec3 shipAt = ship ? ship->transform().position() : from;
+    // Towers far from the ship first, so the last one leaves a short run to it.
     float best = INFINITY;
     for (TowerCheck* tower : scene.FindObjectsOfType<TowerCheck>())
     {
         if (tower->towerTriggerComplete)
             continue;
         const Vec3 p = tower->transform().position();
-        const float d = FlatDistance(p, from);
-        if (d < best)
+        const float score = FlatDistance(p, from) - 1.5f * FlatDistance(p, shipAt);
+        if (score < best)
         {
-            best = d;
+            best = score;
             goal = Vec3(p.x, from.y, p.z);
         }
     }
     if (best < INFINITY)
         return true;
-    if (SpaceShipCheck* ship = scene.FindObjectOfType<SpaceShipCheck>())
+    if (ship)
     {
-        const Vec3 p = ship->transform().position();
-        goal = Vec3(p.x, from.y, p.z);
+        goal = Vec3(shipAt.x, from.y, shipAt.z);
         return true;
     }
     return false;

@@ -152,7 +152,9 @@ void AttackState::HandleAnimationAttackMode(Novras& fsm, Transform* attackTarget
     const float end = curAnimPosition + (previousSamplePosition > curAnimPosition ? 1.0f : 0.0f);
     const float prev = previousSamplePosition;
     previousSamplePosition = curAnimPosition;
-    if (prev <= attackPoint && attackPoint <= end)
+    // Half-open, so a sample landing exactly on the attack point counts for one frame only: with
+    // both ends closed that cycle would attack twice (0.48 to 0.5, then 0.5 to 0.52).
+    if (prev <= attackPoint && attackPoint < end)
         Attack(fsm, attackTarget);
 }
 

@@ -48,8 +48,8 @@ bool AudioTrigger::Evaluate(Novras& fsm)
 {
     if (setAudioTransformAsSeekTarget && !seekState)
     {
-        noSeekStateWarning.Write(fsm, *this, "seekState", "is not set while setAudioTransformAsSeekTarget is on");
-        return false;
+        return noSeekStateWarning.NeverFire(fsm, *this, "seekState",
+                                            "is not set while setAudioTransformAsSeekTarget is on");
     }
     if (audioCachePoint == CachePoint::EveryFrame)
         CacheAudioSources();

@@ -12,10 +12,9 @@ bool CheckVariableTrigger::Evaluate(Novras& fsm)
 {
     if (varIndex < 0 || static_cast<size_t>(varIndex) >= fsm.userVariables.size())
     {
-        varIndexWarning.Write(fsm, *this, "varIndex",
-                              std::to_string(varIndex) + " is outside the agent's " +
-                                  std::to_string(fsm.userVariables.size()) + " user variables");
-        return false;
+        return varIndexWarning.NeverFire(fsm, *this, "varIndex",
+                                         std::to_string(varIndex) + " is outside the agent's " +
+                                             std::to_string(fsm.userVariables.size()) + " user variables");
     }
     return CheckCount(&fsm.userVariables[static_cast<size_t>(varIndex)]);
 }

@@ -14,11 +14,10 @@ bool GoToRandomStateTrigger::Evaluate(Novras& fsm)
 {
     if (weights.size() < states.size())
     {
-        weightsWarning.Write(fsm, *this, "weights",
-                             "has " + std::to_string(weights.size()) + " entries for " +
-                                 std::to_string(states.size()) + " states");
         result = nullptr;
-        return false;
+        return weightsWarning.NeverFire(fsm, *this, "weights",
+                                        "has " + std::to_string(weights.size()) + " entries for " +
+                                            std::to_string(states.size()) + " states");
     }
     BaseState* choice = nullptr;
     GetRandomResult(fsm, choice, Random::Value());

@@ -43,7 +43,9 @@ void KinemoAttackState::HandleAnimationAttackMode(Novras& fsm, Transform* attack
     if (hash != info.fullPathHash && hash != info.shortNameHash)
         return;
     const float pos = info.normalizedTime - std::floor(info.normalizedTime);
-    if (attackPoint < pos && prevNormalizedTime < attackPoint)
+    // Strictly past the point now, but the previous sample may sit on it: otherwise a frame that
+    // lands exactly on the attack point would make the whole cycle pass without an attack.
+    if (attackPoint < pos && prevNormalizedTime <= attackPoint)
         Attack(fsm, attackTarget);
     prevNormalizedTime = pos;
 }

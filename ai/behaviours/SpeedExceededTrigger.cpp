@@ -20,8 +20,8 @@ bool SpeedExceededTrigger::Evaluate(Novras& fsm)
 {
     if (setTransformAsSeekTarget && !seekState)
     {
-        noSeekStateWarning.Write(fsm, *this, "seekState", "is not set while setTransformAsSeekTarget is on");
-        return false;
+        return noSeekStateWarning.NeverFire(fsm, *this, "seekState",
+                                            "is not set while setTransformAsSeekTarget is on");
     }
     const double now = Now();
     Transform* target = nullptr;

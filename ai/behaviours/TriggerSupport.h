@@ -6,16 +6,18 @@
 namespace ft
 {
 class Novras;
-class AIComponent;
+class BaseTrigger;
 class SeekState;
 class Transform;
 
-/// Reports a trigger whose level data keeps it from ever firing, once, naming the agent and the field.
+/// Keeps a trigger whose level data is unusable from firing, and says so once, naming the agent and
+/// the field.
 class LevelDataWarning
 {
 public:
-    /// Writes "<trigger> on agent '<agent>': '<field>' <problem>; the trigger never fires." the first time.
-    void Write(const Novras& fsm, AIComponent& trigger, std::string_view field, std::string_view problem);
+    /// Writes "<trigger> on agent '<agent>': '<field>' <problem>; the trigger never fires." the
+    /// first time, and returns the raw result that does not fire, inverted or not.
+    bool NeverFire(const Novras& fsm, BaseTrigger& trigger, std::string_view field, std::string_view problem);
 
 private:
     bool written = false;

@@ -372,30 +372,31 @@ bool PhysicsWorldImpl::RayClosest(const Vec3& origin, const Vec3& dir, float len
     return true;
 }
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                           uint32_t layerMask, QueryTriggers triggers)
+namespace
 {
-    PhysicsWorldImpl& w = *state;
+bool CastRay(PhysicsWorldImpl& w, const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+             QueryTriggers triggers, RaycastHit* hit)
+{
     w.SyncStructure();
     const float len2 = glm::dot(direction, direction);
     if (!(len2 > 1e-12f) || !(maxDistance > 0.0f))
         return false;
     const Vec3 dir = direction / std::sqrt(len2);
     QueryFilter filter{layerMask, w.ResolveQueryTriggers(triggers), nullptr};
-    return w.RayClosest(origin, dir, w.QueryLength(origin, maxDistance), filter, &hit);
+    return w.RayClosest(origin, dir, w.QueryLength(origin, maxDistance), filter, hit);
+}
+} // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, QueryTriggers triggers)
+{
+    return CastRay(*state, origin, direction, maxDistance, layerMask, triggers, &hit);
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
                            QueryTriggers triggers)
 {
-    PhysicsWorldImpl& w = *state;
-    w.SyncStructure();
-    const float len2 = glm::dot(direction, direction);
-    if (!(len2 > 1e-12f) || !(maxDistance > 0.0f))
-        return false;
-    const Vec3 dir = direction / std::sqrt(len2);
-    QueryFilter filter{layerMask, w.ResolveQueryTriggers(triggers), nullptr};
-    return w.RayClosest(origin, dir, w.QueryLength(origin, maxDistance), filter, nullptr);
+    return CastRay(*state, origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
 bool PhysicsWorld::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, uint32_t layerMask,

@@ -24,6 +24,8 @@ struct HouseAdsTest : UiFixture
     int gameClicks = 0;
 
     HouseAds& house() { return h.engine.Service<HouseAds>(); }
+    // A panel still up would call back into this fixture while the engine shuts down.
+    ~HouseAdsTest() override { house().Close(); }
 
     /// The drawing half runs as in a window (the label pass lays out; no GL is touched).
     void Windowed() { h.engine.headless = false; }

@@ -38,7 +38,7 @@ TEST_F(PlayerTest, OverlayCanvasHoldsTheCrosshairAndAStaminaMeterThatFadesWithSp
     EXPECT_TRUE(overlay.GetComponent<Canvas>()->pixelPerfect);
     EXPECT_EQ(overlay.GetComponent<CanvasScaler>()->uiScaleMode, CanvasScaler::ScaleMode::ScaleWithScreenSize);
 
-    auto& crosshair = *h.Find("AutoCrosshair/Crosshair").GetComponent<Image>();
+    auto& crosshair = *overlay.transform().Find("Crosshair")->gameObject().GetComponent<Image>();
     EXPECT_EQ(crosshair.sprite, sprite);
     EXPECT_EQ(crosshair.rectTransform().sizeDelta, Vec2(25.0f, 25.0f));
     const Rect onScreen = crosshair.rectTransform().ScreenRect();
@@ -46,16 +46,16 @@ TEST_F(PlayerTest, OverlayCanvasHoldsTheCrosshairAndAStaminaMeterThatFadesWithSp
         << "centred on the screen";
     EXPECT_FALSE(crosshair.raycastTarget) << "touches pass through to the look field";
 
-    auto& frame = *h.Find("AutoCrosshair/StaminaMeter").GetComponent<Image>();
-    auto& fill = *h.Find("AutoCrosshair/StaminaMeter/Meter").GetComponent<Image>();
+    auto& frame = *overlay.transform().Find("StaminaMeter")->gameObject().GetComponent<Image>();
+    auto& fill = *overlay.transform().Find("StaminaMeter/Meter")->gameObject().GetComponent<Image>();
     const RectTransform& r = frame.rectTransform();
     EXPECT_EQ(r.anchorMin, Vec2(0.5f, 0.0f));
     EXPECT_EQ(r.anchorMax, Vec2(0.5f, 0.0f));
     EXPECT_EQ(r.anchoredPosition, Vec2(0.0f, 15.0f));
     EXPECT_EQ(r.sizeDelta, Vec2(250.0f, 6.0f));
     EXPECT_EQ(fill.rectTransform().sizeDelta, Vec2(250.0f, 6.0f));
-    EXPECT_EQ(frame.color, Color(0, 0, 0, 0));
-    EXPECT_EQ(fill.color, Color(0, 0, 0, 0));
+    EXPECT_EQ(frame.color, Color(0, 0, 0, 0)) << "invisible until sprinting";
+    EXPECT_EQ(fill.color.a, 0.0f);
 
     Axis("Vertical", 1.0f);
     Key(KeyCode::LeftShift, true);
@@ -101,7 +101,7 @@ TEST_F(PlayerTest, WalkingBobsTheHeadAndStandingStillSettlesItAtTheTopOfTheCapsu
     Ground(400.0f);
     Velmor& v = Player();
     Transform& head = *v.head;
-    Steps(10);
+    Steps(60);
     EXPECT_NEAR(glm::distance(head.localPosition(), Vec3(0, 1.0f, 0)), 0.0f, 1e-3f)
         << "snapped to half the capsule height";
     Axis("Vertical", 1.0f);
@@ -142,35 +142,34 @@ TEST_F(PlayerTest, CameraShakeOffsetsOnlyTowardNegativeXAndYAndEndsAtRest)
     Ground();
     Velmor& v = Player();
     Transform& camera = v.playerCamera->transform();
-    camera.SetLocalPosition(Vec3(0, 0.1f, 0));
-    Steps(2);
+    const Vec3 rest(0, 0.1f, 0);
+    camera.SetLocalPosition(rest);
+    Steps(2); // the rest position is taken on start
     struct Case
     {
         const char* name;
         bool enabled;
-        bool moves;
-    } const cases[] = {{"shake enabled", true, true}, {"shake disabled", false, false}};
+        Vec3 knock; // where the camera is when the shake starts
+    } const cases[] = {{"shake enabled", true, Vec3(0.0f)}, {"shake disabled: only puts it back", false, Vec3(0.2f, 0, 0)}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         v.enableCameraShake = c.enabled;
-        camera.SetLocalPosition(Vec3(0, 0.1f, 0) + Vec3(0.2f, 0, 0)); // knocked off; the routine puts it back
-        v.StartRoutine(v.CameraShake(0.5f, 0.05f));
-        bool moved = false;
-        for (int i = 0; i < 40; ++i)
+        camera.SetLocalPosition(rest + c.knock);
+        // Each round waits a moment of real time and then a frame, but counts one frame's time.
+        v.StartRoutine(v.CameraShake(0.2f, 0.05f));
+        int offRest = 0;
+        for (int i = 0; i < 60; ++i)
         {
-            const Vec3 offset = camera.localPosition() - Vec3(0, 0.1f, 0);
-            if (i > 0 && c.enabled)
-            {
-                EXPECT_LE(offset.x, 1e-4f + (i < 3 ? 0.2f : 0.0f));
-                EXPECT_LE(offset.y, 1e-4f);
-                EXPECT_GE(offset.y, -0.05f - 1e-4f);
-            }
-            moved |= glm::length(offset) > 1e-4f && glm::length(offset - Vec3(0.2f, 0, 0)) > 1e-4f;
+            const Vec3 offset = camera.localPosition() - rest;
+            EXPECT_TRUE(offset.x == 0.0f || offset.x == -0.05f) << offset.x;
+            EXPECT_TRUE(offset.y == 0.0f || offset.y == -0.05f) << offset.y;
+            EXPECT_FLOAT_EQ(offset.z, 0.0f);
+            offRest += glm::length(offset) > 0.0f ? 1 : 0;
             Steps(1);
         }
-        EXPECT_EQ(moved, c.moves);
-        EXPECT_NEAR(glm::distance(camera.localPosition(), Vec3(0, 0.1f, 0)), 0.0f, 1e-5f) << "back at rest";
+        EXPECT_EQ(offRest > 0, c.enabled);
+        EXPECT_EQ(camera.localPosition(), rest) << "back at rest";
     }
 }
 

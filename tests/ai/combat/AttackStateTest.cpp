@@ -35,6 +35,12 @@ struct AttackTest : CombatTest
         h.StepFrames(1);
         return Frame();
     }
+    /// Back into the attack state one frame later (a state left this frame is still cooling down).
+    void ReEnter()
+    {
+        h.StepFrames(1);
+        agent.fsm.ChangeActiveState(&attack);
+    }
 };
 
 TEST_F(AttackTest, IntervalAttacksSendTheRecordOncePerIntervalToTheNamedMethod)
@@ -111,14 +117,14 @@ TEST_F(AttackTest, TheReloadSwitchesAndTheCountSurvivesLeavingButNotAReload)
 
     // Leaving and coming back keeps the one attack made.
     agent.fsm.ChangeActiveState(&noTarget);
-    agent.fsm.ChangeActiveState(&attack);
+    ReEnter();
     h.StepFrames(2 * 33);
     ASSERT_EQ(recorder.attacks.size(), 3u);
     EXPECT_EQ(agent.fsm.currentState(), &reload) << "in the frame of the third attack";
     EXPECT_EQ(recorder.attackFrames.back(), Frame());
 
     // After the reload the count starts from 0: three more attacks before the next one.
-    agent.fsm.ChangeActiveState(&attack);
+    ReEnter();
     h.StepFrames(2 * 33);
     EXPECT_EQ(recorder.attacks.size(), 5u);
     EXPECT_EQ(agent.fsm.currentState(), &attack);
@@ -135,7 +141,8 @@ TEST_F(AttackTest, WithoutAFirstAnimationEntryAnAnimationTimedStateWarnsOnceAndU
     h.StepFrames(33);
     EXPECT_EQ(recorder.attacks.size(), 1u);
     agent.fsm.ChangeActiveState(&noTarget);
-    agent.fsm.ChangeActiveState(&attack);
+    ReEnter();
+    ASSERT_EQ(agent.fsm.currentState(), &attack);
     EXPECT_EQ(h.log.Count(LogLevel::Warning, "no first animation entry"), 1);
     EXPECT_TRUE(h.log.Contains(LogLevel::Warning, "'Agent'"));
 }
@@ -178,9 +185,10 @@ TEST_F(AnimationAttackTest, OneAttackLandsPerCycleAsTheClipPassesTheAttackPoint)
         if (recorder.attacks.size() != before)
             positionsAtAttack.push_back(position);
     }
-    ASSERT_EQ(positionsAtAttack.size(), 3u);
+    // Frames of 1/64 s sample the 1 s clip exactly at 0.5: that cycle still attacks once.
+    EXPECT_EQ(positionsAtAttack.size(), 3u) << ::testing::PrintToString(positionsAtAttack);
     for (float p : positionsAtAttack)
-        EXPECT_NEAR(p - std::floor(p), 0.5f, 1.0f / 64.0f + 1e-4f);
+        EXPECT_NEAR(p - std::floor(p), 0.5f, 1.0f / 64.0f + 1e-4f) << p;
     agent.fsm.ChangeActiveState(&noTarget);
     EXPECT_EQ(clips.cullingMode, ClipPlayer::CullingMode::BasedOnRenderers) << "restored on exit";
 }

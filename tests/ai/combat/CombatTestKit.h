@@ -48,14 +48,18 @@ public:
     }
 };
 
-struct CombatTest : ::testing::Test
+/// Registers the recorder before any fixture member adds one (its messages find it through the registry).
+struct RecorderRegistration
 {
-    CombatTest()
+    RecorderRegistration()
     {
         if (!TypeRegistry::Global().Find<CombatRecorder>())
             TypeRegistry::Global().Add<CombatRecorder>("CombatTestRecorder");
     }
+};
 
+struct CombatTest : ::testing::Test, RecorderRegistration
+{
     SceneHarness h;
     AgentBuilder agent{h};
     /// Five metres ahead of the agent, in plain sight.

@@ -40,10 +40,13 @@ struct GetHelpTest : CombatTest
         agent.fsm.initialState = &idle;
         agent.Finish();
     }
-    Helper MakeHelper(const std::string& name, const Vec3& position, const std::string& tag = "Enemy")
+    Helper MakeHelper(const std::string& name, const Vec3& position, const std::string& tag = "Enemy",
+                      bool walks = false)
     {
         Helper helper;
         helper.builder = std::make_unique<AgentBuilder>(h, position, name);
+        if (walks)
+            helper.builder->agentObject.AddComponent<NavAgent>().avoidance = false;
         helper.idle = &helper.builder->State<JournalState>("Idle");
         helper.help = &helper.builder->State<HelpState>("Help");
         helper.builder->agentObject.tag = tag;
@@ -109,10 +112,8 @@ TEST_F(GetHelpTest, TheCallerItselfAnswersWhenItCarriesTheTagAndCanHelp)
 TEST_F(GetHelpTest, AHelperWalksToTheHelpPointAndGoesOnThere)
 {
     ASSERT_TRUE(NavMeshSystem::Get(h.scene()).Bake(NavBuildSettings{}, {NavSourceMesh::Box({0, -0.5f, 0}, {40, 1, 40})}));
-    Helper helper = MakeHelper("Walker", {7, 0, 2});
+    Helper helper = MakeHelper("Walker", {7, 0, 2}, "Enemy", true);
     JournalState& arrived = helper.builder->State<JournalState>("Arrived");
-    NavAgent& nav = helper.builder->agentObject.AddComponent<NavAgent>();
-    nav.avoidance = false;
     helper.help->movementSpeed = 4.0f;
     helper.help->helpPointReachedState = &arrived;
     h.StepFrames(1);

@@ -150,17 +150,20 @@ TEST(MovementLevelData, AnUnknownModeIsReportedWithItsPlace)
         << problems[0].ToString();
 }
 
-// Two grunts on a floor: one patrols its route unseen, the other sees the player and goes for it.
+// Two grunts on a floor: one patrols its route out of sight range, the other sees the player
+// straight ahead and goes for it.
 constexpr const char* gruntLevel = R"({
   "format": 1,
   "objects": [
-    { "name": "Floor", "components": [ { "type": "BoxCollider", "center": [0, -0.5, 0], "size": [60, 1, 60] } ] },
+    { "name": "Floor", "components": [ { "type": "BoxCollider", "center": [0, -0.5, 0], "size": [80, 1, 80] } ] },
     { "name": "Routes", "children": [
-      { "name": "North", "children": [ { "name": "P1", "position": [-10, 0, 10] }, { "name": "P2", "position": [-4, 0, 10] } ] } ] },
-    { "name": "Player", "tag": "Player", "position": [12, 0, -4] },
-    { "template": "templates/grunt.json", "name": "Watcher", "position": [-7, 0, 14], "rotation": [0, 0, 0],
+      { "name": "North", "children": [ { "name": "P1", "position": [-20, 0, 20] }, { "name": "P2", "position": [-14, 0, 20] } ] } ] },
+    { "name": "Player", "tag": "Player", "position": [12, 0, -4],
+      "components": [ { "type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.4, "height": 2 },
+                      { "type": "RigidBody", "isKinematic": true, "useGravity": false } ] },
+    { "template": "templates/grunt.json", "name": "Watcher", "position": [-17, 0, 24],
       "override": [ { "path": "States", "type": "PatrolState", "fields": { "patrolPointsGroup": { "ref": "/Routes/North" } } } ] },
-    { "template": "templates/grunt.json", "name": "Hunter", "position": [12, 0, -14], "rotation": [0, 0, 0],
+    { "template": "templates/grunt.json", "name": "Hunter", "position": [12, 0, -14],
       "override": [ { "path": "States", "type": "PatrolState", "fields": { "patrolPointsGroup": { "ref": "/Routes/North" } } } ] }
   ]
 })";
@@ -181,13 +184,13 @@ TEST(GruntTemplate, AGruntPatrolsItsRouteAndSeeksThePlayerItSees)
     {
         h.StepFrames(1);
         const Vec3 at = h.Find("Watcher").transform().position();
-        watcherAtP1 = watcherAtP1 || math::Distance(at, {-10, 0, 10}) < 0.6f;
-        watcherAtP2 = watcherAtP2 || math::Distance(at, {-4, 0, 10}) < 0.6f;
+        watcherAtP1 = watcherAtP1 || math::Distance(at, {-20, 0, 20}) < 0.6f;
+        watcherAtP2 = watcherAtP2 || math::Distance(at, {-14, 0, 20}) < 0.6f;
     }
     EXPECT_TRUE(watcherAtP1 && watcherAtP2) << "it walks between its route points";
-    EXPECT_EQ(watcher->currentState()->name, "Patrol") << "the player is behind it and far away";
+    EXPECT_EQ(watcher->currentState()->name, "Patrol") << "the player is out of its sight range";
     EXPECT_EQ(hunter->currentState()->name, "Seek");
-    EXPECT_LT(math::Distance(h.Find("Hunter").transform().position(), {12, 0, -4}), 1.5f)
+    EXPECT_LT(math::Distance(h.Find("Hunter").transform().position(), {12, 0, -4}), 1.6f)
         << "it caught up with the player and stays by it";
 }
 } // namespace

@@ -15,8 +15,8 @@ namespace
 {
 struct DistanceTriggerTest : TriggerFixture
 {
-    WithinDistanceTrigger& within = AddTrigger<WithinDistanceTrigger>();
-    BeyondDistanceTrigger& beyond = AddTrigger<BeyondDistanceTrigger>();
+    WithinDistanceTrigger& within = Probe<WithinDistanceTrigger>();
+    BeyondDistanceTrigger& beyond = Probe<BeyondDistanceTrigger>();
 };
 
 TEST_F(DistanceTriggerTest, EachModeCombinesTheTargets)
@@ -80,8 +80,8 @@ TEST_F(DistanceTriggerTest, TheDistanceIsMeasuredInThreeDimensionsFromTheAgentTr
 
 TEST_F(DistanceTriggerTest, WithNoTargetsWithinIsFalseAndBeyondIsTrue)
 {
-    WithinDistanceTrigger& invertedWithin = AddTrigger<WithinDistanceTrigger>();
-    BeyondDistanceTrigger& invertedBeyond = AddTrigger<BeyondDistanceTrigger>();
+    WithinDistanceTrigger& invertedWithin = Probe<WithinDistanceTrigger>();
+    BeyondDistanceTrigger& invertedBeyond = Probe<BeyondDistanceTrigger>();
     invertedWithin.invertResult = true;
     invertedBeyond.invertResult = true;
     Start();
@@ -102,8 +102,7 @@ TEST_F(DistanceTriggerTest, WithNoTargetsWithinIsFalseAndBeyondIsTrue)
 TEST_F(DistanceTriggerTest, APlayerComingCloseSwitchesTheAgent)
 {
     JournalState& chase = agent.State<JournalState>("Chase");
-    within.transitionState = &chase;
-    within.distanceThreshold = 5.0f;
+    AddTrigger<WithinDistanceTrigger>(&chase).distanceThreshold = 5.0f;
     Transform& player = AddPlayer({0, 0, 20});
     Start();
     h.StepFrames(3);

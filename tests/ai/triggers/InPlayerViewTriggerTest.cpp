@@ -49,7 +49,7 @@ TEST_F(InPlayerViewTest, SeenOnScreenUnlessBehindTheCameraOrHidden)
 {
     MakeCamera();
     MakeBody();
-    InPlayerViewTrigger& view = AddTrigger<InPlayerViewTrigger>();
+    InPlayerViewTrigger& view = Probe<InPlayerViewTrigger>();
     Start();
     // At 10 units the screen is about 10.3 units wide either side of the centre line.
     struct Case
@@ -88,7 +88,7 @@ TEST_F(InPlayerViewTest, TheAgentsOwnCollidersHideNothingButScenerySeenThroughIt
     MakeCamera();
     GameObject& body = MakeBody();
     body.AddComponent<BoxCollider>();
-    InPlayerViewTrigger& view = AddTrigger<InPlayerViewTrigger>();
+    InPlayerViewTrigger& view = Probe<InPlayerViewTrigger>();
     Start();
     EXPECT_TRUE(SeenAt(view, {0, 0, 0})) << "every ray meets the agent's own collider first";
 
@@ -100,7 +100,7 @@ TEST_F(InPlayerViewTest, TheAgentsOwnCollidersHideNothingButScenerySeenThroughIt
 TEST_F(InPlayerViewTest, AnAgentWithoutRenderersIsTestedAtItsOwnPosition)
 {
     MakeCamera();
-    InPlayerViewTrigger& view = AddTrigger<InPlayerViewTrigger>();
+    InPlayerViewTrigger& view = Probe<InPlayerViewTrigger>();
     Start();
     EXPECT_TRUE(SeenAt(view, {0, 0.5f, 0}));
     // A post too small to hide a body, but it covers the single test point.
@@ -113,8 +113,8 @@ TEST_F(InPlayerViewTest, TheViewBoxIsMeasuredAtItsRefreshPoint)
 {
     MakeCamera();
     GameObject& body = MakeBody();
-    InPlayerViewTrigger& once = AddTrigger<InPlayerViewTrigger>();
-    InPlayerViewTrigger& everyFrame = AddTrigger<InPlayerViewTrigger>();
+    InPlayerViewTrigger& once = Probe<InPlayerViewTrigger>();
+    InPlayerViewTrigger& everyFrame = Probe<InPlayerViewTrigger>();
     everyFrame.updateViewBounds = CachePoint::EveryFrame;
     Start();
     EXPECT_TRUE(Fires(once));
@@ -131,7 +131,7 @@ TEST_F(InPlayerViewTest, TheViewBoxIsMeasuredAtItsRefreshPoint)
 TEST_F(InPlayerViewTest, WithoutAMainCameraItWarnsAndWaitsForOne)
 {
     MakeBody();
-    InPlayerViewTrigger& view = AddTrigger<InPlayerViewTrigger>();
+    InPlayerViewTrigger& view = Probe<InPlayerViewTrigger>();
     Start();
     EXPECT_EQ(h.log.Count(LogLevel::Warning,
                           "No main camera found, 'InPlayerViewTrigger' will not work without a main camera."),

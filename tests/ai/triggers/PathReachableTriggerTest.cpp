@@ -14,7 +14,7 @@ namespace
 {
 struct PathReachableTest : TriggerFixture
 {
-    PathReachableTrigger& reach = AddTrigger<PathReachableTrigger>();
+    PathReachableTrigger& reach = Probe<PathReachableTrigger>();
 
     /// A floor 20 units square round the origin and an island beyond a 10-unit gap, tops at y = 0.
     void BakeFloorAndIsland()

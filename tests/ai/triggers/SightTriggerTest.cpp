@@ -28,7 +28,7 @@ struct SightTriggerTest : TriggerFixture
 TEST_F(SightTriggerTest, LineOfSightNeedsRangeFieldOfViewAndAClearLine)
 {
     agent.fsm.useSightFalloff = false;
-    LineOfSightTrigger& sight = AddTrigger<LineOfSightTrigger>();
+    LineOfSightTrigger& sight = Probe<LineOfSightTrigger>();
     Transform& player = AddPlayer({0, 0, 8});
     Start();
     struct Case
@@ -62,7 +62,7 @@ TEST_F(SightTriggerTest, LineOfSightNeedsRangeFieldOfViewAndAClearLine)
 
 TEST_F(SightTriggerTest, LineOfSightUsesTheEdgeFallOffAndAnOverrideEye)
 {
-    LineOfSightTrigger& sight = AddTrigger<LineOfSightTrigger>();
+    LineOfSightTrigger& sight = Probe<LineOfSightTrigger>();
     Transform& player = AddPlayer({0, 0, 8});
     GameObject& rearEye = h.Create("RearEye", &agent.agentObject.transform());
     rearEye.transform().SetLocalPosition({0, 1.5f, 0});
@@ -125,7 +125,7 @@ TEST_F(SightTriggerTest, NoPlayerInSightFiresOnlyAfterItsTimeWithoutASighting)
 
 TEST_F(SightTriggerTest, NoPlayerInSightNeverFiresInTheFirstFrameWithoutATarget)
 {
-    NoPlayerInSightTrigger& trigger = AddTrigger<NoPlayerInSightTrigger>();
+    NoPlayerInSightTrigger& trigger = Probe<NoPlayerInSightTrigger>();
     Start();
     EXPECT_FALSE(Fires(trigger)) << "the first unseen evaluation only starts the wait, even with no wait";
     h.StepFrames(1);
@@ -134,7 +134,7 @@ TEST_F(SightTriggerTest, NoPlayerInSightNeverFiresInTheFirstFrameWithoutATarget)
 
 TEST_F(SightTriggerTest, ObstructedWhenNoTargetInRangeHasAClearLine)
 {
-    IsObstructedFromPlayers& cover = AddTrigger<IsObstructedFromPlayers>();
+    IsObstructedFromPlayers& cover = Probe<IsObstructedFromPlayers>();
     cover.maximumCheckDistance = 30.0f;
     Start();
     EXPECT_TRUE(Fires(cover)) << "no targets at all";
@@ -165,7 +165,7 @@ TEST_F(SightTriggerTest, ObstructedWhenNoTargetInRangeHasAClearLine)
 
 TEST_F(SightTriggerTest, InSameLayerComparesTheTargetsWithTheControllersObject)
 {
-    InSameLayerTrigger& layer = AddTrigger<InSameLayerTrigger>();
+    InSameLayerTrigger& layer = Probe<InSameLayerTrigger>();
     Start();
     EXPECT_FALSE(Fires(layer)) << "no targets";
     Transform& first = AddPlayer({0, 0, 5}, "First");

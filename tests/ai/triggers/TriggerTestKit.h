@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace ft::aitest
 {
@@ -20,7 +21,7 @@ struct TriggerFixture : ::testing::Test
 
     TriggerFixture() { agent.fsm.initialState = &idle; }
 
-    /// A trigger of the idle state, created with the agent.
+    /// A trigger of the idle state, created with the agent: the agent evaluates it every frame.
     template <typename T> T& AddTrigger(BaseState* transition = nullptr)
     {
         T& t = agent.statesObject.AddComponent<T>();
@@ -28,11 +29,22 @@ struct TriggerFixture : ::testing::Test
         idle.triggers.emplace_back(&t);
         return t;
     }
-    /// Creation steps now, then the first frame (the idle state is entered and its triggers set up).
+    /// A trigger created with the agent and set up with the agent's finder by Start, but evaluated
+    /// only by the test (Fires).
+    template <typename T> T& Probe()
+    {
+        T& t = agent.statesObject.AddComponent<T>();
+        probes.push_back(&t);
+        return t;
+    }
+    /// Creation steps now, then the first frame (the idle state is entered and its triggers set
+    /// up), then the probes' set-up.
     void Start()
     {
         agent.Finish();
         h.StepFrames(1);
+        for (BaseTrigger* t : probes)
+            t->HandleInit(agent.fsm, agent.fsm.objectFinder);
     }
     /// A player object, also put in the agent's target list at once.
     Transform& AddPlayer(const Vec3& at, const std::string& name = "Player")
@@ -52,5 +64,8 @@ struct TriggerFixture : ::testing::Test
     }
     /// One evaluation pass of `t` by the agent, as its state would run it.
     bool Fires(BaseTrigger& t) { return t.HandleEvaluate(agent.fsm); }
+
+private:
+    std::vector<BaseTrigger*> probes;
 };
 } // namespace ft::aitest
