@@ -496,6 +496,7 @@ void RunFramework(int n, long frames)
     }
     for (Novras* a : agents)
         c.seekingAtEnd += dynamic_cast<SeekState*>(a->currentState()) ? 1 : 0;
+    c.rays = scene.System<PhysicsWorld>().rayCastCount;
     Report("framework", n, stats, c, frames);
 }
 } // namespace

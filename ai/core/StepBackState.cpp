@@ -44,7 +44,7 @@ void StepBackState::Action(Novras& fsm)
     const Vec3 playerPos = from->position();
     agent.LookAt(Vec3(playerPos.x, transform().position().y, playerPos.z), math::up);
     direction = math::Normalized(agent.position() - playerPos);
-    direction = -direction;
+    direction.y = 0.0f;
     targetPosition = playerPos + direction * distance;
     hasTargetPosition = true;
     if (NavAgent* nav = navMeshAgent.get())

@@ -390,12 +390,14 @@ bool CastRay(PhysicsWorldImpl& w, const Vec3& origin, const Vec3& direction, flo
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            uint32_t layerMask, QueryTriggers triggers)
 {
+    ++rayCastCount;
     return CastRay(*state, origin, direction, maxDistance, layerMask, triggers, &hit);
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
                            QueryTriggers triggers)
 {
+    ++rayCastCount;
     return CastRay(*state, origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 

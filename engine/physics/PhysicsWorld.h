@@ -32,6 +32,8 @@ public:
     void SetGravity(const Vec3& g);
     /// What QueryTriggers::UseGlobal means.
     bool queriesHitTriggers = true;
+    /// Ray and line casts made so far (benchmarks and profiling read it).
+    long rayCastCount = 0;
 
     // --- Queries. Directions need not be unit length; a zero direction finds nothing. ---
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = INFINITY,

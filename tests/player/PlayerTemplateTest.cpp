@@ -54,6 +54,8 @@ TEST_F(PlayerLevelTest, TheTemplateBuildsABodyWithHeadCameraSoundAndHealth)
     EXPECT_TRUE(v.IsGrounded());
     EXPECT_NEAR(v.transform().position().y, 1.0f, 0.01f) << "standing on the ground";
     ASSERT_TRUE(v.advanced.zeroFrictionMaterial);
+    EXPECT_EQ(v.advanced.zeroFrictionMaterial.path, "physics/Zero_Friction.json") << "the shipped asset";
+    EXPECT_EQ(h.log.Count(LogLevel::Warning, "could not be loaded"), 0);
     EXPECT_EQ(v.advanced.zeroFrictionMaterial->name, "Zero_Friction");
     EXPECT_EQ(v.advanced.highFrictionMaterial->name, "Max_Friction");
     EXPECT_EQ(player.GetComponent<CapsuleCollider>()->sharedMaterial(), v.advanced.highFrictionMaterial.get())
