@@ -39,10 +39,13 @@ using namespace ft;
 namespace
 {
 long allocations = 0;
+bool traceAlloc = false; // PERFTRACE
 }
+#include <execinfo.h> // PERFTRACE
 void* operator new(std::size_t size)
 {
     ++allocations;
+    if (traceAlloc) { traceAlloc = false; void* b[24]; int k = backtrace(b, 24); std::fprintf(stderr, "ALLOC %zu\n", size); backtrace_symbols_fd(b, k, 2); traceAlloc = true; } // PERFTRACE
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -447,6 +450,9 @@ void RunFramework(int n, long frames)
     }
     Scene& scene = engine.SetScene(std::move(built));
     scene.Find("Player")->AddComponent<PlayerMover>();
+    // Bake the navigation mesh now, as set-up: left to the first path request it would land in frame 0.
+    NavMeshHit probe;
+    NavMeshSystem::Get(scene).SamplePosition(Vec3(0.0f), probe, 1.0f);
     Counters c;
     Transform* player = &scene.Find("Player")->transform();
     std::vector<Novras*> agents = scene.FindObjectsOfType<Novras>();
@@ -479,8 +485,10 @@ void RunFramework(int n, long frames)
     for (long f = 0; f < frames; ++f)
     {
         long before = allocations;
+        traceAlloc = f >= 60 && std::getenv("PERFTRACE"); // PERFTRACE
         auto t0 = Clock::now();
         engine.Frame(dt);
+        traceAlloc = false; // PERFTRACE
         stats.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         if (f >= 60)
             stats.allocationsSteady += allocations - before;

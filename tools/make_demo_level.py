@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes levels/demo.json and levels/templates/guard.json: the outdoor base of the demo mission.
+"""Writes levels/demo.json and the guard templates (levels/templates/guard*.json): the demo mission.
 
 Run from the repository root: python3 tools/make_demo_level.py
 The level is generated so its layout (towers, guard routes, cover) stays consistent when tuned.
@@ -11,10 +11,12 @@ import os
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def ref(path, component=None):
+def ref(path, component=None, index=0):
     r = {"ref": path}
     if component:
         r["component"] = component
+    if index:
+        r["index"] = index  # the k-th component of that class, subclasses included
     return r
 
 
@@ -32,12 +34,48 @@ def box(name, pos, size, material, rot=(0, 0, 0), solid=True, layer="Terrain", e
     return o
 
 
-# --- The guard template: patrol, sight, seek, catch; got hit, health and death. ----------------
+# --- The guard templates -----------------------------------------------------------------------
+# Every guard: patrol -> seen (MultiPlayerLineOfSightTrigger) -> seek -> within catching distance ->
+# caught; seek -> no player in sight for a while (CustomNoPlayerInSightTrigger) -> back to patrol;
+# got hit, health and death. Ranged guards shoot while they chase; the alarm guard calls the others
+# to its side when it spots the player; the rest answer such calls from their patrol.
 S = "./States"
-guard = {
-    "format": 1,
-    "name": "Guard",
-    "components": [
+
+
+def make_guard(kind):
+    ranged, caller = kind == "ranged", kind == "alarm"
+    seek_triggers = [ref(S, "WithinDistanceTrigger")]
+    if ranged:
+        seek_triggers.append(ref(S, "LineOfSightTrigger", 1))  # the stock one, after the multi-player one
+    if caller:
+        seek_triggers.append(ref(S, "LineOfSightTrigger", 1))
+    seek_triggers.append(ref(S, "CustomNoPlayerInSightTrigger"))
+    states = [ref(S, "PatrolState"), ref(S, "SeekState"), ref(S, "DemoDoneState"),
+              ref(S, "GotHitState"), ref(S, "DeadState")]
+    if ranged:
+        states.append(ref(S, "AttackState"))
+    if caller:
+        states.append(ref(S, "GetHelpState"))
+    else:
+        states.append(ref(S, "HelpState"))
+    state_objects = [
+        {"type": "PatrolState", "name": "Patrol", "movementSpeed": 1.6, "rotationSpeed": 240,
+         "patrolMode": "Loop", "continuePatrolMode": "NearestNextNode", "pointDistanceThreshold": 0.8,
+         "triggers": [ref(S, "MultiPlayerLineOfSightTrigger")]},
+        {"type": "SeekState", "name": "Seek", "movementSpeed": 2.8, "rotationSpeed": 360,
+         "distanceToTargetThreshold": 1.4,
+         "seekTargetReachedState": ref(S, "DemoDoneState"),
+         "noMovementState": ref(S, "PatrolState"),
+         "triggers": seek_triggers},
+        {"type": "DemoDoneState", "name": "Caught", "movementSpeed": 0},
+        {"type": "GotHitState", "name": "Got Hit", "hitStateDuration": 0.4, "returnToPreviousState": True},
+        {"type": "DeadState", "name": "Dead", "destroyGameObject": True, "destroyAfterTime": 3},
+        {"type": "MultiPlayerLineOfSightTrigger", "transitionState": ref(S, "SeekState")},
+        {"type": "WithinDistanceTrigger", "distanceThreshold": 1.6, "transitionState": ref(S, "DemoDoneState")},
+        {"type": "CustomNoPlayerInSightTrigger", "triggerAfterTime": 3, "transitionState": ref(S, "PatrolState")},
+        {"type": "LowHealthTrigger", "healthThreshold": 0, "transitionState": ref(S, "DeadState")},
+    ]
+    root_components = [
         {"type": "NavAgent", "speed": 3.2, "angularSpeed": 360, "acceleration": 8, "radius": 0.45, "height": 2},
         {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.45, "height": 2},
         {"type": "Novras",
@@ -45,35 +83,68 @@ guard = {
          "eyePosition": [0, 1.6, 0], "health": 100, "maxHealth": 100,
          "statesGameObject": ref(S),
          "initialState": ref(S, "PatrolState"),
-         "states": [ref(S, "PatrolState"), ref(S, "SeekState"), ref(S, "DemoDoneState"),
-                    ref(S, "GotHitState"), ref(S, "DeadState")],
+         "states": states,
          "triggers": [ref(S, "LowHealthTrigger")]},
-    ],
-    "children": [
+        # The route comes from the level; see the guards placed below.
+        {"type": "SetPatrolPoints"},
+    ]
+    children = [
         {"name": "Body", "position": [0, 1, 0], "scale": [0.9, 1, 0.9],
-         "components": [{"type": "MeshRenderer", "mesh": "capsule", "material": {"asset": "materials/enemy.json"}}]},
+         "components": [{"type": "MeshRenderer", "mesh": "capsule",
+                         "material": {"asset": "materials/enemy.json"}}]},
         {"name": "Visor", "position": [0, 1.6, 0.38], "scale": [0.6, 0.18, 0.12],
-         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/sight_range.json"}}]},
-        {"name": "States",
-         "components": [
-             {"type": "PatrolState", "name": "Patrol", "movementSpeed": 1.6, "rotationSpeed": 240,
-              "patrolMode": "Loop", "continuePatrolMode": "NearestNextNode", "pointDistanceThreshold": 0.8,
-              "triggers": [ref(S, "LineOfSightTrigger")]},
-             {"type": "SeekState", "name": "Seek", "movementSpeed": 2.8, "rotationSpeed": 360,
-              "distanceToTargetThreshold": 1.4,
-              "seekTargetReachedState": ref(S, "DemoDoneState"),
-              "noMovementState": ref(S, "PatrolState"),
-              "triggers": [ref(S, "WithinDistanceTrigger"), ref(S, "NoPlayerInSightTrigger")]},
-             {"type": "DemoDoneState", "name": "Caught", "movementSpeed": 0},
-             {"type": "GotHitState", "name": "Got Hit", "hitStateDuration": 0.4, "returnToPreviousState": True},
-             {"type": "DeadState", "name": "Dead", "destroyGameObject": True, "destroyAfterTime": 3},
-             {"type": "LineOfSightTrigger", "transitionState": ref(S, "SeekState")},
-             {"type": "WithinDistanceTrigger", "distanceThreshold": 1.6, "transitionState": ref(S, "DemoDoneState")},
-             {"type": "NoPlayerInSightTrigger", "triggerAfterTime": 3, "transitionState": ref(S, "PatrolState")},
-             {"type": "LowHealthTrigger", "healthThreshold": 0, "transitionState": ref(S, "DeadState")},
-         ]},
-    ],
-}
+         "components": [{"type": "MeshRenderer", "mesh": "cube",
+                         "material": {"asset": "materials/sight_range.json"}}]},
+    ]
+    if ranged:
+        # Shoots at intervals while it keeps after the player; breaks off to reload by chasing a
+        # little. Losing sight goes back to seeking the last target seen.
+        state_objects += [
+            {"type": "AttackState", "name": "Shoot", "movementSpeed": 1.4, "rotationSpeed": 360,
+             "attackBasedOn": "Interval", "initialAttackTime": 0.8, "attackInterval": 1.6,
+             "attackDamage": 8, "plusOrMinusDamage": 2, "findVisibleTargetsOnly": True,
+             "attacksBeforeReload": 3, "cooldownTime": 2, "startCooldownOnStateEnd": True,
+             "scriptWithAttackMethod": ref(".", "ExampleAttackComponent"), "methodName": "RangedAttack",
+             "reloadState": ref(S, "SeekState"), "noTargetState": ref(S, "SeekState"),
+             "triggers": [ref(S, "WithinDistanceTrigger"), ref(S, "CustomNoPlayerInSightTrigger", 1)]},
+            {"type": "LineOfSightTrigger", "transitionState": ref(S, "AttackState")},
+        ]
+        # Seek and shoot share the no-sight trigger: from the shoot state it leads back to seek.
+        state_objects.append({"type": "CustomNoPlayerInSightTrigger", "triggerAfterTime": 1.5,
+                              "transitionState": ref(S, "SeekState")})
+        root_components.append({"type": "ExampleAttackComponent", "launchPointWeapon": ref("./Muzzle"),
+                                "aimMetersAboveTarget": 0.9})
+        children.append({"name": "Muzzle", "position": [0.3, 1.4, 0.8]})
+        children.append({"name": "Gun", "position": [0.3, 1.3, 0.45], "scale": [0.14, 0.14, 0.7],
+                         "components": [{"type": "MeshRenderer", "mesh": "cube",
+                                         "material": {"asset": "materials/laser.json"}}]})
+    if caller:
+        # Sounds the alarm once on spotting the player, then chases; the call reaches the guards
+        # around the same tower.
+        state_objects += [
+            {"type": "GetHelpState", "name": "Call For Help", "helpRadius": 30, "helpTag": "Enemy",
+             "stateDuration": 1.2, "cooldownTime": 30, "startCooldownOnStateEnd": False,
+             "changeToState": ref(S, "SeekState")},
+            {"type": "LineOfSightTrigger", "transitionState": ref(S, "GetHelpState")},
+        ]
+        root_components += [
+            {"type": "AudioSource", "clip": {"asset": "sounds/alarm.wav"}, "playOnAwake": False,
+             "spatialBlend": 1, "minDistance": 6, "maxDistance": 80},
+            {"type": "Alarm", "alarmSound": {"asset": "sounds/alarm.wav"}},
+        ]
+    else:
+        # Answers a call only from its patrol: heads for the caller, joining the chase on the way or
+        # looking around there, and gives up like any seeker when the player stays out of sight.
+        state_objects.append(
+            {"type": "HelpState", "name": "Help", "movementSpeed": 2.6, "rotationSpeed": 360,
+             "helpCondition": "WhenInSpecificStates", "helpStates": [ref(S, "PatrolState")],
+             "withinHelpPointDistance": 2.0, "helpPointReachedState": ref(S, "SeekState"),
+             "triggers": [ref(S, "MultiPlayerLineOfSightTrigger")]})
+    children.append({"name": "States", "components": state_objects})
+    return {"format": 1, "name": "Guard", "components": root_components, "children": children}
+
+
+templates = {"guard": make_guard("patrol"), "guard_ranged": make_guard("ranged"), "guard_alarm": make_guard("alarm")}
 
 # --- The level ----------------------------------------------------------------------------------
 objects = []
@@ -84,7 +155,8 @@ objects.append({"name": "Sun", "rotation": [50, -30, 0],
                 "components": [{"type": "Light", "color": [1.0, 0.95, 0.85], "intensity": 1.1}]})
 objects.append({"name": "Launch", "components": [
     {"type": "Lancement"}, {"type": "Showinter"}, {"type": "FPSlimit", "target": 60},
-    {"type": "PauseManager", "useInputManager": True, "buttonName": "Cancel"}]})
+    {"type": "PauseManager", "useInputManager": True, "buttonName": "Cancel"},
+    {"type": "CachePlayerTagsOnAwake"}]})
 
 # Ground, a raised plateau with ramps, and a low hill.
 world = {"name": "World", "children": [
@@ -158,6 +230,9 @@ objects.append({"name": "SpaceShip", "position": [0, 0, 50], "components": [], "
 # Patrol routes: an eight-point loop around each tower. Walking a loop a guard faces along it, so a
 # player slipping in to the tower from the side has a fair chance.
 routes = {"name": "Routes", "children": []}
+# Which guards are not plain patrols: the outer ones at the first and third towers shoot, the inner
+# one at the fourth tower sounds the alarm for its neighbour.
+guard_kinds = {2: "guard_ranged", 6: "guard_ranged", 7: "guard_alarm"}
 guards = []
 n = 0
 for i, (x, z) in enumerate(towers):
@@ -172,17 +247,30 @@ for i, (x, z) in enumerate(towers):
         routes["children"].append({"name": name, "children": pts})
         n += 1
         start = pts[0]["position"]
-        g = {"template": "templates/guard.json", "name": "Guard%d" % n, "tag": "Enemy",
-             "position": start,
-             "override": [{"path": "States", "type": "PatrolState",
-                           "fields": {"patrolPointsGroup": ref("/Routes/" + name)}}]}
+        kind = guard_kinds.get(n, "guard")
+        over = [{"path": ".", "type": "SetPatrolPoints", "fields": {"patrolPoints": ref("/Routes/" + name)}}]
+        if kind == "guard_ranged":
+            over.append({"path": ".", "type": "ExampleAttackComponent",
+                         "fields": {"projectilePrefab": ref("/EnemyShot")}})
+        g = {"template": "templates/%s.json" % kind, "name": "Guard%d" % n, "tag": "Enemy",
+             "position": start, "override": over}
         guards.append(g)
 objects.append(routes)
 objects += guards
+# What the ranged guards throw, kept dormant: a glowing ball that flies under gravity and bursts on its
+# first contact; a hit on the player's hit zone costs health.
+objects.append({"name": "EnemyShot", "active": False, "scale": [0.3, 0.3, 0.3], "components": [
+    {"type": "SphereCollider", "radius": 0.5},
+    {"type": "RigidBody", "mass": 1, "useGravity": True, "collisionDetection": "Continuous"},
+    {"type": "MeshRenderer", "mesh": "sphere", "material": {"asset": "materials/laser.json"}},
+    {"type": "ExampleProjectile"}]})
 
 # The player, from its template: the view is tuned for touch look.
 player = {"template": "templates/player.json", "name": "Player", "layer": "LocalPlayer",
           "position": [0, 1.1, -50],
+          # The hit zone: a trigger a little larger than the body, so thrown shots register on it
+          # before they burst on the body itself.
+          "components": [{"type": "CapsuleCollider", "isTrigger": True, "height": 2.2, "radius": 0.7}],
           "override": [{"path": ".", "type": "Velmor",
                         "fields": {"walkSpeed": 4, "sprintSpeed": 7.5, "mouseSensitivity": 4}},
                        {"path": "Head/Camera", "type": "Camera",
@@ -228,7 +316,8 @@ level = {
     "objects": objects,
 }
 
-for rel, data in (("levels/templates/guard.json", guard), ("levels/demo.json", level)):
+outputs = [("levels/templates/%s.json" % k, t) for k, t in templates.items()] + [("levels/demo.json", level)]
+for rel, data in outputs:
     with open(os.path.join(ROOT, rel), "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")

@@ -30,7 +30,7 @@ bool DistanceTrigger::Evaluate(Novras& fsm)
         {
             result = true;
             if (!all)
-                continue;
+                break;
         }
         else if (all)
             return false;

@@ -3,6 +3,7 @@
 // Listeners may be added or removed while the list is being raised: an added listener is first
 // called on the next raise, a removed one is not called again.
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ft
@@ -16,7 +17,7 @@ public:
     int Add(Fn fn)
     {
         int id = nextId++;
-        entries.push_back({id, std::move(fn), false});
+        entries.push_back({id, std::make_shared<const Fn>(std::move(fn)), false});
         return id;
     }
     void Remove(int id)
@@ -54,8 +55,10 @@ public:
         {
             if (entries[i].removed)
                 continue;
-            Fn fn = entries[i].fn; // copy: the vector may grow while it runs
-            fn(args...);
+            // Hold the listener, not a copy of it: the vector may grow while it runs, and copying a
+            // std::function with captures allocates on every raise.
+            std::shared_ptr<const Fn> fn = entries[i].fn;
+            (*fn)(args...);
         }
         --raising;
         Compact();
@@ -66,7 +69,7 @@ private:
     struct Entry
     {
         int id;
-        Fn fn;
+        std::shared_ptr<const Fn> fn;
         bool removed;
     };
     void Compact()

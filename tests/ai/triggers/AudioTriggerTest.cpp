@@ -62,6 +62,8 @@ TEST_F(AudioTriggerTest, TheSampleMustStayLoudEnoughOverTheDistance)
     } const cases[] = {
         {"logarithmic, 11 units: 0.5 / 10", AudioSource::RolloffMode::Logarithmic, 11, true},
         {"logarithmic, 101 units: 0.5 / 100", AudioSource::RolloffMode::Logarithmic, 101, false},
+        {"logarithmic, 50.5 units: 0.5 / 49.5, just above", AudioSource::RolloffMode::Logarithmic, 50.5f, true},
+        {"logarithmic, 51.5 units: 0.5 / 50.5, just below", AudioSource::RolloffMode::Logarithmic, 51.5f, false},
         {"logarithmic, close: no fading", AudioSource::RolloffMode::Logarithmic, 1.5f, true},
         {"linear, half way to maxDistance", AudioSource::RolloffMode::Linear, 10, true},
         {"linear, at maxDistance", AudioSource::RolloffMode::Linear, 20, false},
@@ -107,12 +109,14 @@ TEST_F(AudioTriggerTest, TheNearestSourceHeardAimsTheSeekState)
     Start();
     AudioSource& far = NoisyPlayer({0, 0, 11}, 0.5f, "Far");
     AudioSource& near = NoisyPlayer({0, 0, 4}, 0.5f, "Near");
+    NoisyPlayer({0, 0, 8}, 0.5f, "Between"); // heard, but farther than one heard before it
     NoisyPlayer({0, 0, 200}, 0.5f, "Unheard");
     hearing.HandleInit(agent.fsm, agent.fsm.objectFinder);
     EXPECT_TRUE(Fires(hearing));
     EXPECT_TRUE(seek.specifySeekTarget);
-    EXPECT_EQ(seek.seekTarget.get(), &near.transform());
+    EXPECT_EQ(seek.seekTarget.get(), &near.transform()) << (seek.seekTarget ? seek.seekTarget->gameObject().name : "none");
     near.Stop();
+    h.Find("BetweenSpeaker").GetComponent<AudioSource>()->Stop();
     EXPECT_TRUE(Fires(hearing));
     EXPECT_EQ(seek.seekTarget.get(), &far.transform());
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,30 @@ TEST_F(InPlayerViewTest, AnAgentWithoutRenderersIsTestedAtItsOwnPosition)
     Wall({0, 0.5f, -5}, 0.2f, "Post");
     EXPECT_FALSE(SeenAt(view, {0, 0.5f, 0}));
     EXPECT_TRUE(SeenAt(view, {1, 0.5f, 0}));
+}
+
+TEST_F(InPlayerViewTest, TheScreenEdgesAreOutside)
+{
+    Camera& camera = *MakeCamera().GetComponent<Camera>();
+    InPlayerViewTrigger& view = Probe<InPlayerViewTrigger>();
+    Start();
+    const float w = static_cast<float>(Screen::width()), hgt = static_cast<float>(Screen::height());
+    struct Case
+    {
+        const char* name;
+        Vec2 pixel;
+        bool seen;
+    } const cases[] = {
+        {"just inside the left edge", {0.5f, hgt / 2}, true},   {"just outside the left edge", {-0.5f, hgt / 2}, false},
+        {"just inside the right edge", {w - 0.5f, hgt / 2}, true}, {"just outside the right edge", {w + 0.5f, hgt / 2}, false},
+        {"just inside the bottom", {w / 2, 0.5f}, true},          {"just outside the bottom", {w / 2, -0.5f}, false},
+        {"just inside the top", {w / 2, hgt - 0.5f}, true},       {"just outside the top", {w / 2, hgt + 0.5f}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SeenAt(view, camera.ScreenToWorldPoint({c.pixel.x, c.pixel.y, 10})), c.seen);
+    }
 }
 
 TEST_F(InPlayerViewTest, TheViewBoxIsMeasuredAtItsRefreshPoint)

@@ -144,7 +144,9 @@ TEST_F(SightTriggerTest, ObstructedWhenNoTargetInRangeHasAClearLine)
     first.SetPosition({0, 0, -10});
     EXPECT_FALSE(Fires(cover)) << "behind the agent, still in clear view";
 
+    Wall({0, 1, 15}, 4.0f, "Backdrop");
     first.SetPosition({0, 0, 10});
+    EXPECT_FALSE(Fires(cover)) << "a wall beyond the target is no cover: the line ends at the target";
     Wall({0, 1, 5});
     EXPECT_TRUE(Fires(cover)) << "behind a wall";
 
