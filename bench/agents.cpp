@@ -35,23 +35,9 @@
 
 using namespace ft;
 
-// Counting allocator: the steady state of an agent's update must allocate nothing.
-namespace
-{
-long allocations = 0;
-bool traceAlloc = false; // PERFTRACE
-}
-#include <execinfo.h> // PERFTRACE
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (traceAlloc) { traceAlloc = false; void* b[24]; int k = backtrace(b, 24); std::fprintf(stderr, "ALLOC %zu\n", size); backtrace_symbols_fd(b, k, 2); traceAlloc = true; } // PERFTRACE
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/CountingAllocator.h"
+
+using bench::allocations;
 
 namespace
 {
@@ -370,6 +356,7 @@ void RunDirect(int n, long frames)
     driver.world = &w;
     std::printf("placement: %ld rejected centres\n", rejected);
     FrameStats stats;
+    stats.ms.reserve(static_cast<size_t>(frames)); // growing it would count as the frame's allocation
     for (long f = 0; f < frames; ++f)
     {
         long before = allocations;
@@ -482,13 +469,12 @@ void RunFramework(int n, long frames)
     }
     std::printf("placement: %ld rejected centres\n", rejected);
     FrameStats stats;
+    stats.ms.reserve(static_cast<size_t>(frames)); // growing it would count as the frame's allocation
     for (long f = 0; f < frames; ++f)
     {
         long before = allocations;
-        traceAlloc = f >= 60 && std::getenv("PERFTRACE"); // PERFTRACE
         auto t0 = Clock::now();
         engine.Frame(dt);
-        traceAlloc = false; // PERFTRACE
         stats.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         if (f >= 60)
             stats.allocationsSteady += allocations - before;

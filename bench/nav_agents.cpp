@@ -30,19 +30,9 @@
 using namespace ft;
 
 // Counts heap allocations, to show the agents' step makes none once running.
-namespace
-{
-long allocations = 0;
-}
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/CountingAllocator.h"
+
+using bench::allocations;
 
 namespace
 {

@@ -15,20 +15,9 @@
 #include <new>
 #include <vector>
 
-namespace
-{
-std::atomic<long> allocations{0};
-}
+#include "bench/CountingAllocator.h"
 
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench::allocations;
 
 int main()
 {
@@ -65,7 +54,7 @@ int main()
     for (int i = 0; i < castsPerFrame; ++i)
         targets.emplace_back(Random::Range(-90.0f, 90.0f), Random::Range(0.2f, 2.5f), Random::Range(-90.0f, 90.0f));
     long hits = 0;
-    long before = allocations.load();
+    long before = allocations;
     auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < frames; ++f)
         for (int i = 0; i < castsPerFrame; ++i)
@@ -74,7 +63,7 @@ int main()
             hits += world.Linecast(eyes[static_cast<size_t>(i) % eyes.size()], targets[static_cast<size_t>(i)], hit) ? 1 : 0;
         }
     auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    long made = allocations.load() - before;
+    long made = allocations - before;
     const double casts = static_cast<double>(castsPerFrame) * frames;
     std::printf("line casts: %d per frame over %d colliders, %d frames\n", castsPerFrame, world.objectCount(), frames);
     std::printf("  %.3f us per cast, %.2f ms per frame of casts, %.1f%% hit something\n", elapsed / casts * 1e6,

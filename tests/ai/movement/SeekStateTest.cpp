@@ -51,13 +51,13 @@ TEST_F(SeekTest, ADestroyedTargetIsReplacedByTheNextNearestPlayerOnTheNextEntry)
 {
     BakeFloor();
     AddNavAgent();
-    GameObject& first = MakePlayer(h, {4, 0, 0}, "First");
+    const ObjectRef first = MakePlayer(h, {4, 0, 0}, "First").ref();
     GameObject& second = MakePlayer(h, {-10, 0, 0}, "Second");
     seek.destroyTargetWhenReached = true;
     agent.Finish();
     ASSERT_TRUE(StepUntil(10.0, [&] { return agent.fsm.currentState() == &reached; }));
     h.StepFrames(1);
-    EXPECT_TRUE(first.IsDestroyed() || h.scene().Find("First") == nullptr);
+    EXPECT_FALSE(first) << "the reached target is destroyed";
     agent.fsm.ChangeActiveState(&seek);
     h.StepFrames(2);
     EXPECT_EQ(seek.seekTarget.get(), &second.transform());
