@@ -125,7 +125,7 @@ TEST(AudioClipTest, DecodesEveryWavSampleFormat)
     struct Case
     {
         const char* name;
-        WavSpec spec;
+        WavSpec format;
         float tolerance;
     } const cases[] = {
         {"8-bit unsigned", {1, 1, 1, 8000, 8}, 1.0f / 64},
@@ -143,12 +143,12 @@ TEST(AudioClipTest, DecodesEveryWavSampleFormat)
     {
         SCOPED_TRACE(c.name);
         std::string error;
-        auto clip = AudioClip::Decode(MakeWav(c.spec, values), "test", error);
+        auto clip = AudioClip::Decode(MakeWav(c.format, values), "test", error);
         ASSERT_TRUE(clip) << error;
-        EXPECT_EQ(clip->channels(), c.spec.channels);
-        EXPECT_EQ(clip->frequency(), c.spec.rate);
-        EXPECT_EQ(clip->samples(), static_cast<int>(values.size()) / c.spec.channels);
-        EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(clip->samples()) / static_cast<float>(c.spec.rate));
+        EXPECT_EQ(clip->channels(), c.format.channels);
+        EXPECT_EQ(clip->frequency(), c.format.rate);
+        EXPECT_EQ(clip->samples(), static_cast<int>(values.size()) / c.format.channels);
+        EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(clip->samples()) / static_cast<float>(c.format.rate));
         std::vector<float> got = ReadAll(*clip);
         ASSERT_EQ(got.size(), values.size());
         for (size_t i = 0; i < values.size(); ++i)
