@@ -148,6 +148,24 @@ struct FrameStats
     double Max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
+// Runs and times `frames` whole frames; `afterEach` runs outside the timed part.
+template <typename Fn> FrameStats TimeFrames(Engine& engine, long frames, Fn afterEach)
+{
+    FrameStats stats;
+    stats.ms.reserve(static_cast<size_t>(frames)); // growing it would count as the frame's allocation
+    for (long f = 0; f < frames; ++f)
+    {
+        long before = allocations;
+        auto t0 = Clock::now();
+        engine.Frame(dt);
+        stats.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (f >= 60)
+            stats.allocationsSteady += allocations - before;
+        afterEach();
+    }
+    return stats;
+}
+
 double PeakMb()
 {
     rusage u{};
@@ -355,17 +373,7 @@ void RunDirect(int n, long frames)
     auto& driver = driverObject.AddComponent<DirectDriver>();
     driver.world = &w;
     std::printf("placement: %ld rejected centres\n", rejected);
-    FrameStats stats;
-    stats.ms.reserve(static_cast<size_t>(frames)); // growing it would count as the frame's allocation
-    for (long f = 0; f < frames; ++f)
-    {
-        long before = allocations;
-        auto t0 = Clock::now();
-        engine.Frame(dt);
-        stats.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        if (f >= 60)
-            stats.allocationsSteady += allocations - before;
-    }
+    FrameStats stats = TimeFrames(engine, frames, [] {});
     for (const DirectAgent& a : w.agents)
         w.c.seekingAtEnd += a.seeking ? 1 : 0;
     Report("direct", n, stats, w.c, frames);
@@ -468,17 +476,8 @@ void RunFramework(int n, long frames)
         });
     }
     std::printf("placement: %ld rejected centres\n", rejected);
-    FrameStats stats;
-    stats.ms.reserve(static_cast<size_t>(frames)); // growing it would count as the frame's allocation
-    for (long f = 0; f < frames; ++f)
-    {
-        long before = allocations;
-        auto t0 = Clock::now();
-        engine.Frame(dt);
-        stats.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        if (f >= 60)
-            stats.allocationsSteady += allocations - before;
-        // Outside the timed frame: distance walked, read from the transforms.
+    // Outside the timed frame: distance walked, read from the transforms.
+    FrameStats stats = TimeFrames(engine, frames, [&] {
         for (size_t i = 0; i < agents.size(); ++i)
         {
             Vec3 p = agents[i]->transform().position();
@@ -487,7 +486,7 @@ void RunFramework(int n, long frames)
             c.distance += std::sqrt(glm::dot(d, d));
             last[i] = p;
         }
-    }
+    });
     for (Novras* a : agents)
         c.seekingAtEnd += dynamic_cast<SeekState*>(a->currentState()) ? 1 : 0;
     c.rays = scene.System<PhysicsWorld>().rayCastCount;
