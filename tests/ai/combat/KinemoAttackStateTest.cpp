@@ -24,20 +24,7 @@ struct KinemoAttackTest : CombatTest
         if (withAnimator)
         {
             Animator& animator = agent.agentObject.AddComponent<Animator>();
-            auto controller = std::make_shared<AnimatorController>();
-            AnimatorLayer layer;
-            for (const char* stateName : {"Shoot", "Other"})
-            {
-                AnimatorState s;
-                s.name = stateName;
-                s.loop = true;
-                layer.states.push_back(s);
-            }
-            controller->layers.push_back(layer);
-            LoadContext ctx;
-            controller->Finish(ctx);
-            ASSERT_FALSE(ctx.HasErrors());
-            animator.controller.asset = controller;
+            animator.controller.asset = LoopingController({"Shoot", "Other"});
         }
         AIAnimationState& shoot = agent.statesObject.AddComponent<AIAnimationState>();
         shoot.name = "Shoot";

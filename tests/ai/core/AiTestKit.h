@@ -2,6 +2,7 @@
 // Small states and triggers for the agent tests: they write what the framework calls on them into a
 // shared journal, and their answers are set by the test.
 #include "ai/core/BaseState.h"
+#include "engine/anim/AnimatorController.h"
 #include "ai/core/BaseTrigger.h"
 #include "ai/core/CooldownableState.h"
 #include "ai/core/Novras.h"
@@ -193,5 +194,24 @@ inline GameObject& MakePlayer(SceneHarness& h, const Vec3& position, const std::
     p.tag = "Player";
     p.transform().SetPosition(position);
     return p;
+}
+
+/// An animator controller with one layer of looping states, ready to play (empty clips).
+inline std::shared_ptr<AnimatorController> LoopingController(std::initializer_list<const char*> stateNames)
+{
+    auto controller = std::make_shared<AnimatorController>();
+    AnimatorLayer layer;
+    for (const char* stateName : stateNames)
+    {
+        AnimatorState s;
+        s.name = stateName;
+        s.loop = true;
+        layer.states.push_back(s);
+    }
+    controller->layers.push_back(layer);
+    LoadContext ctx;
+    controller->Finish(ctx);
+    EXPECT_FALSE(ctx.HasErrors());
+    return controller;
 }
 } // namespace ft::aitest

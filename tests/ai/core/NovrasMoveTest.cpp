@@ -219,20 +219,7 @@ TEST(NovrasPresentation, KinemoAnimationCrossFadesOnlyWhenASettingAsks)
     h.scene().BeginBatch();
     GameObject& body = h.Create("Body");
     Animator& animator = body.AddComponent<Animator>();
-    auto controller = std::make_shared<AnimatorController>();
-    AnimatorLayer layer;
-    for (const char* stateName : {"Idle", "Walk", "Run"})
-    {
-        AnimatorState s;
-        s.name = stateName;
-        s.loop = true;
-        layer.states.push_back(s);
-    }
-    controller->layers.push_back(layer);
-    LoadContext ctx;
-    controller->Finish(ctx);
-    ASSERT_FALSE(ctx.HasErrors());
-    animator.controller.asset = controller;
+    animator.controller.asset = LoopingController({"Idle", "Walk", "Run"});
     KinemoAnimation& kinemo = body.AddComponent<KinemoAnimation>();
     h.scene().EndBatch();
     h.StepFrames(1);
