@@ -157,7 +157,17 @@ Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees 
 
 Quat FromEuler(const Vec3& e)
 {
-    return AngleAxis(e.y, {0, 1, 0}) * AngleAxis(e.x, {1, 0, 0}) * AngleAxis(e.z, {0, 0, 1});
+    // Y, then X, then Z; an axis with no angle is the identity and is left out (agents turn
+    // about Y alone every frame).
+    auto half = [](float degrees) { return 0.5f * degrees * deg2Rad; };
+    Quat q = identity;
+    if (e.y != 0.0f)
+        q = Quat(std::cos(half(e.y)), 0.0f, std::sin(half(e.y)), 0.0f);
+    if (e.x != 0.0f)
+        q = q * Quat(std::cos(half(e.x)), std::sin(half(e.x)), 0.0f, 0.0f);
+    if (e.z != 0.0f)
+        q = q * Quat(std::cos(half(e.z)), 0.0f, 0.0f, std::sin(half(e.z)));
+    return q;
 }
 
 static float Wrap360(float a)

@@ -1,6 +1,7 @@
 #pragma once
 // The component base: a behaviour attached to an object, driven by the scene's frame loop.
 #include "engine/math/Math.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    FT_POOLED_ALLOCATION
 
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;

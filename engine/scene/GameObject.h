@@ -18,6 +18,7 @@ public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
+    FT_POOLED_ALLOCATION
     GameObject& operator=(const GameObject&) = delete;
 
     std::string name;

@@ -14,10 +14,27 @@ void Transform::Describe(TypeBuilder<Transform>&)
 
 void Transform::MarkDirty()
 {
+    ++changeVersion; // the descendants see it through version(), which adds up the chain
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty()
+{
+    // A dirty transform's descendants are dirty already: their matrices are only rebuilt through
+    // this one's, which cleans it first. So a second change in a frame touches no child.
+    if (dirty)
+        return;
     dirty = true;
-    ++changeVersion;
     for (Transform* c : childList)
-        c->MarkDirty();
+        c->MarkWorldDirty();
+}
+
+uint32_t Transform::version() const
+{
+    uint32_t v = changeVersion;
+    for (const Transform* p = parentTf; p; p = p->parentTf)
+        v += p->changeVersion;
+    return v;
 }
 
 const Mat4& Transform::localToWorldMatrix() const
@@ -133,6 +150,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     Vec3 p = position();
     Quat r = rotation();
     Vec3 s = lossyScale();
+    const uint32_t versionBefore = version();
     if (parentTf)
         std::erase(parentTf->childList, this);
     parentTf = newParent;
@@ -154,7 +172,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
             localScl = s;
         }
     }
-    MarkDirty();
+    // A new chain adds up to a new sum: set the own count so the version moves on by one.
+    changeVersion += versionBefore + 1 - version();
+    MarkWorldDirty();
     GameObject& go = gameObject();
     go.RefreshActiveInTree(parentTf ? parentTf->gameObject().activeInHierarchy() : true);
 }

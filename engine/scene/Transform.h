@@ -73,14 +73,16 @@ public:
     bool IsChildOf(const Transform& other) const;
     int GetSiblingIndex() const;
 
-    /// Bumped whenever the world pose changes (renderers and physics read it to skip work).
-    uint32_t version() const { return changeVersion; }
+    /// Moves on whenever the world pose changes, the parents' included (renderers and physics
+    /// compare it to skip work).
+    uint32_t version() const;
 
     static void Describe(TypeBuilder<Transform>& type);
 
 private:
     friend class Scene;
     void MarkDirty();
+    void MarkWorldDirty();
     Vec3 localPos{0.0f};
     Quat localRot{1, 0, 0, 0};
     Vec3 localScl{1.0f};
@@ -88,6 +90,6 @@ private:
     std::vector<Transform*> childList;
     mutable Mat4 worldMatrix{1.0f};
     mutable bool dirty = true;
-    uint32_t changeVersion = 0;
+    uint32_t changeVersion = 0; ///< changes of the own local pose; version() adds the parents'
 };
 } // namespace ft

@@ -238,3 +238,38 @@ TEST_F(CoreScene, TransformsComposeWithTheirParents)
     EXPECT_NEAR(c.transform().position().x, 3.0f, 1e-5f);
     EXPECT_NEAR(c.transform().forward().x, 1.0f, 1e-5f);
 }
+
+// Followers (physics, navigation) remember a version and compare it later, often without reading
+// the pose in between; every change up the chain has to show, however many came before.
+TEST_F(CoreScene, AChildSeesEveryChangeOfItsParents)
+{
+    GameObject& p = h.Create("P");
+    GameObject& c = h.Create("C", &p.transform());
+    GameObject& g = h.Create("G", &c.transform());
+    g.transform().SetLocalPosition({0, 0, 1});
+    EXPECT_NEAR(g.transform().position().z, 1.0f, 1e-5f);
+
+    uint32_t seen = g.transform().version();
+    p.transform().SetPosition({1, 0, 0});
+    EXPECT_NE(g.transform().version(), seen);
+    seen = g.transform().version(); // remembered, pose not read
+    p.transform().SetPosition({2, 0, 0});
+    EXPECT_NE(g.transform().version(), seen);
+    c.transform().SetLocalPosition({0, 5, 0});
+    p.transform().SetEulerAngles({0, 90, 0});
+    const Vec3 w = g.transform().position();
+    EXPECT_NEAR(w.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(w.y, 5.0f, 1e-5f);
+    EXPECT_NEAR(w.z, 0.0f, 1e-5f);
+
+    // A new parent is a change even when the sums of the two chains happen to match.
+    GameObject& other = h.Create("Other");
+    seen = g.transform().version();
+    const uint32_t childSeen = c.transform().version();
+    c.transform().SetParent(&other.transform());
+    EXPECT_NE(g.transform().version(), seen);
+    EXPECT_NE(c.transform().version(), childSeen);
+    EXPECT_NEAR(g.transform().position().x, 3.0f, 1e-5f);
+    other.transform().SetPosition({0, 0, 10});
+    EXPECT_NEAR(g.transform().position().z, 10.0f, 1e-5f);
+}

@@ -1,0 +1,115 @@
+#include "engine/scene/ObjectPool.h"
+
+#include <array>
+#include <cstdint>
+#include <new>
+
+// Sanitizer builds keep the general heap, so use-after-free and leaks are still caught there.
+#if defined(__SANITIZE_ADDRESS__)
+#define FT_POOL_PASSTHROUGH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FT_POOL_PASSTHROUGH 1
+#endif
+#endif
+
+namespace ft
+{
+namespace
+{
+constexpr std::size_t granule = 16;
+constexpr std::size_t maxPooled = 2048;
+constexpr std::size_t classCount = maxPooled / granule;
+constexpr std::size_t chunkBytes = 64 * 1024;
+
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+
+struct SizeClass
+{
+    FreeBlock* freeList = nullptr;
+    std::byte* cursor = nullptr; // next never-used block in the newest chunk
+    std::byte* end = nullptr;
+};
+
+struct Pools
+{
+    std::array<SizeClass, classCount> classes{};
+    std::size_t live = 0;
+};
+
+Pools& State()
+{
+    // Never destroyed: objects of static scenes may be freed after other statics have gone.
+    static Pools* pools = new Pools();
+    return *pools;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + granule - 1) / granule - 1; }
+} // namespace
+
+void* ObjectPool::Allocate(std::size_t size)
+{
+#ifdef FT_POOL_PASSTHROUGH
+    return ::operator new(size);
+#else
+    if (size == 0)
+        size = 1;
+    if (size > maxPooled)
+        return ::operator new(size);
+    Pools& p = State();
+    SizeClass& c = p.classes[ClassOf(size)];
+    const std::size_t blockBytes = (ClassOf(size) + 1) * granule;
+    ++p.live;
+    if (FreeBlock* b = c.freeList)
+    {
+        c.freeList = b->next;
+        return b;
+    }
+    if (c.cursor == c.end)
+    {
+        std::byte* chunk = static_cast<std::byte*>(::operator new(chunkBytes, std::align_val_t{granule}));
+        c.cursor = chunk;
+        c.end = chunk + (chunkBytes / blockBytes) * blockBytes;
+    }
+    void* block = c.cursor;
+    c.cursor += blockBytes;
+    return block;
+#endif
+}
+
+void ObjectPool::Free(void* block, std::size_t size) noexcept
+{
+    if (!block)
+        return;
+#ifdef FT_POOL_PASSTHROUGH
+    (void)size;
+    ::operator delete(block);
+#else
+    if (size == 0)
+        size = 1;
+    if (size > maxPooled)
+    {
+        ::operator delete(block);
+        return;
+    }
+    Pools& p = State();
+    SizeClass& c = p.classes[ClassOf(size)];
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = c.freeList;
+    c.freeList = b;
+    --p.live;
+#endif
+}
+
+std::size_t ObjectPool::LiveBlocks()
+{
+#ifdef FT_POOL_PASSTHROUGH
+    return 0;
+#else
+    return State().live;
+#endif
+}
+} // namespace ft

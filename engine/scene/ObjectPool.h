@@ -1,0 +1,28 @@
+#pragma once
+// Size-class pools for scene objects and components. An agent's update walks its object, its
+// transform and a handful of components; from the general heap those land wherever the loader's
+// temporary strings left a hole, and thousands of agents then cost a cache miss per block. From
+// the pools, blocks of one size sit side by side in creation order, so a pass over the agents
+// streams through memory. Main thread only, like the handle table.
+#include <cstddef>
+
+namespace ft
+{
+class ObjectPool
+{
+public:
+    /// A block of at least `size` bytes, 16-byte aligned; large sizes go to the general heap.
+    static void* Allocate(std::size_t size);
+    /// Gives back a block from Allocate with the same `size`.
+    static void Free(void* block, std::size_t size) noexcept;
+
+    /// Blocks handed out and not given back (for tests and leak checks).
+    static std::size_t LiveBlocks();
+};
+
+/// Class-scope allocation through the pools; a class adds FT_POOLED_ALLOCATION to its body.
+/// Deletion through a virtual destructor passes the dynamic size, so derived classes share it.
+#define FT_POOLED_ALLOCATION                                                                                 \
+    static void* operator new(std::size_t size) { return ::ft::ObjectPool::Allocate(size); }                 \
+    static void operator delete(void* block, std::size_t size) noexcept { ::ft::ObjectPool::Free(block, size); }
+} // namespace ft
