@@ -272,13 +272,17 @@ Transform* Novras::GetClosestPlayerWithinSight(std::span<const TransformRef> pla
             origin = GetSightPosition(eye);
             eyeRead = true;
         }
-        const float angle = AngleBetween(toPlayer, lookDirection);
+        const bool falloff = useSightFalloff && includeSightFalloff;
+        // Clearly either side of 90 degrees the sign of the dot product decides, without the angle.
+        const float dot = glm::dot(toPlayer, lookDirection);
+        const bool decided = !falloff && ((halfFov >= 90.0f && dot > 0.0f) || (halfFov <= 90.0f && dot < 0.0f));
+        const float angle = decided ? (dot > 0.0f ? 0.0f : 180.0f) : AngleBetween(toPlayer, lookDirection);
         if (!(angle < halfFov))
             continue;
-        if (useSightFalloff && includeSightFalloff)
+        if (falloff)
         {
-            const float falloff = halfFov > 0.0f ? math::Clamp01(angle / halfFov) : 0.0f;
-            if (Random::Value() < falloff)
+            const float chance = halfFov > 0.0f ? math::Clamp01(angle / halfFov) : 0.0f;
+            if (Random::Value() < chance)
                 continue;
         }
         if (LineBlocked(origin, playerPos, player, self, nullptr))

@@ -82,8 +82,23 @@ bool NavAgent::SetDestination(const Vec3& target)
     nav::Route& r = m.route[k];
     if ((m.flags[k] & nav::HasDestination) && math::SqrDistance(target, r.requested) < 1e-10f)
         return true; // asked again for where it already goes
+    // A goal that moves within its polygon (a walking target followed every frame) needs no
+    // search: it is the nearest polygon already, as long as it stays within a step of the floor.
+    const Vec3 meshTarget = m.ToMesh(target);
     Vec3 on;
-    const dtPolyRef ref = m.Nearest(m.ToMesh(target), m.extents, on);
+    dtPolyRef ref = 0;
+    if ((m.flags[k] & nav::HasDestination) && r.goalRef && m.mesh->isValidPolyRef(r.goalRef) &&
+        m.Contains(r.goalRef, meshTarget))
+    {
+        const float h = m.SurfaceHeight(r.goalRef, meshTarget);
+        if (std::fabs(h - meshTarget.y) <= m.walkableClimb)
+        {
+            ref = r.goalRef;
+            on = Vec3(meshTarget.x, h, meshTarget.z);
+        }
+    }
+    if (!ref)
+        ref = m.Nearest(meshTarget, m.extents, on);
     if (!ref)
         return false;
     r.requested = target;

@@ -91,6 +91,10 @@ TEST_F(QueryTest, SightRangeAndFieldOfViewBoundariesAreExclusive)
         {"behind", 180, {0, 0, -5}, false},
         {"a zero field of view sees nothing", 0, {0, 0, 5}, false},
         {"on top of the agent", 90, {0, 0, 0}, true},
+        {"on top of the agent, 180 degrees", 180, {0, 0, 0}, true},
+        {"270 degrees: behind, inside the wide view", 270, {5, 0, -4}, true},
+        {"270 degrees: right behind", 270, {1, 0, -5}, false},
+        {"60 degrees: behind", 60, {-1, 0, -5}, false},
     };
     for (const Case& c : cases)
     {
