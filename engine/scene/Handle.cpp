@@ -34,6 +34,7 @@ void HandleTable::Unregister(Handle h)
     if (h.index >= slots.size() || slots[h.index].generation != h.generation)
         return;
     slots[h.index].target = nullptr;
+    ++epoch;
     // Skip 0 on wrap-around: generation 0 means "none".
     if (++slots[h.index].generation == 0)
         slots[h.index].generation = 1;

@@ -26,6 +26,8 @@ public:
             return nullptr;
         return slots[h.index].target;
     }
+    /// Moves on whenever anything is unregistered: a lookup made at the same epoch still holds.
+    static uint64_t Epoch() { return epoch; }
 
 private:
     struct Slot
@@ -35,5 +37,6 @@ private:
     };
     // An inline static rather than a function-local one: Get sits on every hot path.
     static inline std::vector<Slot> slots;
+    static inline uint64_t epoch = 1;
 };
 } // namespace ft

@@ -41,7 +41,17 @@ public:
     ComponentRef(const ComponentRef<U>& other) : ComponentRef(other.get())
     {
     }
-    T* get() const { return static_cast<T*>(static_cast<Component*>(HandleTable::Get(handle))); }
+    T* get() const
+    {
+        // Agents read their references every frame; the slot table is another cache miss each
+        // time, and nothing can have gone while nothing was unregistered.
+        if (cachedEpoch != HandleTable::Epoch())
+        {
+            cached = static_cast<T*>(static_cast<Component*>(HandleTable::Get(handle)));
+            cachedEpoch = HandleTable::Epoch();
+        }
+        return cached;
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -52,6 +62,8 @@ public:
 
 private:
     Handle handle;
+    mutable T* cached = nullptr;
+    mutable uint64_t cachedEpoch = 0; // 0: not looked up yet
 };
 
 using TransformRef = ComponentRef<Transform>;
