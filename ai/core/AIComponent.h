@@ -10,6 +10,11 @@ namespace ft
 {
 class AIComponent : public Component
 {
+private:
+    // Read every frame by every agent, state and trigger: next to the vtable pointer.
+    mutable const Time* clock = nullptr;
+    bool displayNameSet = false;
+
 public:
     /// Persistent id; -1 until one is handed out. Level data.
     int saveId = -1;
@@ -39,8 +44,6 @@ protected:
     std::string displayName;
 
 private:
-    bool displayNameSet = false;
     const Time& FindClock() const;
-    mutable const Time* clock = nullptr;
 };
 } // namespace ft

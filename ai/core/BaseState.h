@@ -57,14 +57,9 @@ public:
         static void Describe(TypeBuilder<Variable>& type);
     };
 
-    /// Designer switch; the base does not consult it. Level data.
-    bool isEnabled = true;
-    /// The state's name, used by the controller's name lookups. Level data.
-    std::string name;
+    // What the current state reads every frame comes first, next to the vtable pointer.
     /// The state's own triggers, evaluated in order while it is current. Level data.
     std::vector<ComponentRef<BaseTrigger>> triggers;
-    /// Set when the state keeps a finder of its own (custom tags).
-    bool ownsObjectFinder = false;
     /// The finder of the state and its triggers; replaced by the agent's on entry unless it has
     /// custom tags. Its settings are level data.
     std::shared_ptr<TaggedObjectFinder> objectFinder = CreateObjectFinder();
@@ -72,6 +67,21 @@ public:
     float movementSpeed = 1.0f;
     /// Rotation speed a moving state passes to MoveAgent, degrees per second. Level data.
     float rotationSpeed = 360.0f;
+
+protected:
+    /// Seconds between the previous action (or entry) and the current action.
+    float deltaTime = 0.0f;
+
+private:
+    double lastActionTime = 0.0;
+
+public:
+    /// Designer switch; the base does not consult it. Level data.
+    bool isEnabled = true;
+    /// Set when the state keeps a finder of its own (custom tags).
+    bool ownsObjectFinder = false;
+    /// The state's name, used by the controller's name lookups. Level data.
+    std::string name;
     /// Designer link to the agent's animation catalogue; not read at run time. Level data.
     ComponentRef<AIAnimationStates> animationStatesComponent;
     /// Animations of this state; one is picked at random on entry. Level data.
@@ -140,15 +150,10 @@ protected:
     /// Evaluates the state's triggers in order; true when one fired.
     bool CheckTriggers(Novras& fsm);
 
-    /// Seconds between the previous action (or entry) and the current action.
-    float deltaTime = 0.0f;
-
 private:
     void AdoptObjectFinder(Novras& fsm);
     void InitTriggers(Novras& fsm);
     void SpawnItems(Novras& fsm);
     void ChangeVariables(Novras& fsm);
-
-    double lastActionTime = 0.0;
 };
 } // namespace ft

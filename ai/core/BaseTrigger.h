@@ -16,19 +16,20 @@ class BaseState;
 class BaseTrigger : public AIComponent
 {
 public:
-    /// State entered when the trigger fires; none fires without switching. Level data.
-    ComponentRef<BaseState> transitionState;
-    /// The trigger whose `subTriggers` hold this one; set when the parent is created.
-    ComponentRef<BaseTrigger> parentTrigger;
-    /// Further conditions: when not empty, at least one of them must fire too. Level data.
-    std::vector<ComponentRef<BaseTrigger>> subTriggers;
+    // What every evaluation reads comes first, next to the vtable pointer.
+    /// Negates the condition (where the trigger allows it). Level data.
+    bool invertResult = false;
     /// Set when the trigger keeps a finder of its own (custom tags).
     bool ownsObjectFinder = false;
     /// The finder the condition uses; replaced by the owner's finder on initialisation unless it has
     /// custom tags. Its settings are level data.
     std::shared_ptr<TaggedObjectFinder> objectFinder = CreateObjectFinder();
-    /// Negates the condition (where the trigger allows it). Level data.
-    bool invertResult = false;
+    /// Further conditions: when not empty, at least one of them must fire too. Level data.
+    std::vector<ComponentRef<BaseTrigger>> subTriggers;
+    /// State entered when the trigger fires; none fires without switching. Level data.
+    ComponentRef<BaseState> transitionState;
+    /// The trigger whose `subTriggers` hold this one; set when the parent is created.
+    ComponentRef<BaseTrigger> parentTrigger;
 
     /// Prepares the trigger for a new situation: adopts the owner's finder, runs Init, then the
     /// sub-triggers' initialisation.

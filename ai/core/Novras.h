@@ -28,25 +28,34 @@ class PhysicsWorld;
 
 class Novras : public AIComponent
 {
+    // What every agent reads every frame comes first, on the cache lines after the vtable pointer:
+    // with thousands of agents each further line is a wait on memory.
+    bool active = false;
+    bool warnedNoState = false;
+    bool navRequested = false;
+    bool navRequestOk = false;
+    Vec3 thisPos{0.0f};
+    Vec3 destination{0.0f};
+    Vec3 requestedDestination{0.0f};
+    ComponentRef<BaseState> current;
+    ComponentRef<NavAgent> navMeshAgent;
+    mutable PhysicsWorld* physics = nullptr; // the scene's, made on the first line test
+
+protected:
+    Vec3 targetRotationPoint{0.0f};
+    float rotationSpeed = 0.0f;
+
 public:
     Novras();
     ~Novras() override;
 
     // --- Designer settings (level data) and shared run-time state --------------------------------
 
-    /// Set while the agent defends; the controller itself never reads it.
-    bool isDefending = false;
     /// The agent's own transform; the controller's own when unset. Level data.
     TransformRef aiTransform;
-    /// True when the designer supplies `sightTransform`. Level data.
-    bool useSightTransform = false;
     /// The agent's eye: origin of sight lines, its forward is the look direction. Level data, else
     /// created on creation.
     TransformRef sightTransform;
-    /// State entered before the first update. Level data.
-    ComponentRef<BaseState> initialState;
-    /// All states of the agent, in designer order. Level data.
-    std::vector<ComponentRef<BaseState>> states;
     /// Global triggers, evaluated every frame whatever the current state. Level data.
     std::vector<ComponentRef<BaseTrigger>> triggers;
     /// The agent's shared target finder, lent to states and triggers without one of their own. Its
@@ -54,16 +63,26 @@ public:
     std::shared_ptr<TaggedObjectFinder> objectFinder = CreateObjectFinder();
     /// Layers whose colliders block sight and facing lines. Level data.
     int raycastLayers = -1;
-    /// Random fall-off of sight towards the edge of the field of view. Level data.
-    bool useSightFalloff = true;
     /// Full field-of-view angle, degrees. Level data.
     float sightFOV = 180.0f;
     /// Sight range, world units. Level data.
     float sightDistance = 50.0f;
-    /// Eye offset in the agent's local frame. Level data.
-    Vec3 eyePosition{0.0f, 1.5f, 0.0f};
+    /// Random fall-off of sight towards the edge of the field of view. Level data.
+    bool useSightFalloff = true;
     /// Flattens the steering direction to the horizontal plane. Level data.
     bool keepAgentUpright = true;
+    /// Set while the agent defends; the controller itself never reads it.
+    bool isDefending = false;
+    /// True when the designer supplies `sightTransform`. Level data.
+    bool useSightTransform = false;
+    /// When set, receives every movement request: (target point, target speed, rotation speed).
+    CallbackList<Vec3, float, float> externalMove;
+    /// State entered before the first update. Level data.
+    ComponentRef<BaseState> initialState;
+    /// All states of the agent, in designer order. Level data.
+    std::vector<ComponentRef<BaseState>> states;
+    /// Eye offset in the agent's local frame. Level data.
+    Vec3 eyePosition{0.0f, 1.5f, 0.0f};
     /// Current health; never clamped. Level data.
     float health = 100.0f;
     /// Full health as the designer sets it; nothing clamps to it. Level data.
@@ -85,8 +104,6 @@ public:
     CallbackList<BaseState*, BaseState*> onStateChanged;
     /// When set, receives every animation request instead of the message receiver.
     CallbackList<AIAnimationState*> onPlayAnimation;
-    /// When set, receives every movement request: (target point, target speed, rotation speed).
-    CallbackList<Vec3, float, float> externalMove;
 
     bool isActive() const { return active; }
     BaseState* currentState() const;
@@ -189,8 +206,6 @@ protected:
     /// Factor applied to every incoming damage amount.
     float damageMultiplier = 1.0f;
     TransformRef lastKnownRotationTarget;
-    Vec3 targetRotationPoint{0.0f};
-    float rotationSpeed = 0.0f;
 
 private:
     void InitGlobalTriggers();
@@ -199,17 +214,7 @@ private:
                      std::string* blockerName) const;
     Transform* AgentTransform() const;
 
-    bool active = false;
-    bool warnedNoState = false;
-    Vec3 thisPos{0.0f};
-    Vec3 destination{0.0f};
-    ComponentRef<BaseState> current;
     ComponentRef<BaseState> previous;
-    ComponentRef<NavAgent> navMeshAgent;
-    Vec3 requestedDestination{0.0f};
-    bool navRequested = false;
-    bool navRequestOk = false;
-    mutable PhysicsWorld* physics = nullptr; // the scene's, made on the first line test
     mutable std::vector<RaycastHit> lineHits;
 };
 } // namespace ft

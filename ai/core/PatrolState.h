@@ -27,16 +27,26 @@ public:
         Random
     };
 
-    /// Parent whose active descendants, ordered by name, are the route points. Level data.
-    TransformRef patrolPointsGroup;
+protected:
+    // The route as walked every frame comes first.
+    /// The route, in order. Level data when no group is given.
+    std::vector<TransformRef> patrolPoints;
+    /// Index of the point walked to.
+    int currentPatrolPoint = 0;
+    /// Step through the route: +1 or -1.
+    int patrolDirection = 1;
+
+public:
     /// Distance at which a point counts as reached, metres. Level data.
     float pointDistanceThreshold = 0.5f;
+    /// How the route continues at its end. Level data.
+    PatrolMode patrolMode = PatrolMode::Loop;
     /// Advance only when the agent is about to pass the point. Level data.
     bool useAccurateCornering = false;
     /// Look-ahead of the cornering test, in frames of movement. Level data.
     int corneringError = 10;
-    /// How the route continues at its end. Level data.
-    PatrolMode patrolMode = PatrolMode::Loop;
+    /// Parent whose active descendants, ordered by name, are the route points. Level data.
+    TransformRef patrolPointsGroup;
     /// Where the route resumes on each entry. Level data.
     ContinuePatrolMode continuePatrolMode = ContinuePatrolMode::NearestNextNode;
     /// Follow-up state when a Once route is done. Level data.
@@ -70,12 +80,6 @@ protected:
     void Action(Novras& fsm) override;
     void StateEnded(Novras& fsm) override;
 
-    /// The route, in order. Level data when no group is given.
-    std::vector<TransformRef> patrolPoints;
-    /// Index of the point walked to.
-    int currentPatrolPoint = 0;
-    /// Step through the route: +1 or -1.
-    int patrolDirection = 1;
     /// Position of the state's own object when it was created.
     Vec3 previousPosition{0.0f};
 

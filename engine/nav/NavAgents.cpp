@@ -65,7 +65,7 @@ int NavMeshSystem::Impl::Add(NavAgent& agent)
     rad.push_back(agent.radius);
     poly.push_back(0);
     motion.push_back(Motion::Idle);
-    flags.push_back(0);
+    flags.push_back(agent.avoidance ? nav::Avoiding : 0);
     route.emplace_back();
     route.back().Allocate();
     return i;
@@ -678,6 +678,7 @@ void NavMeshSystem::Impl::Update(float dt)
             continue;
         const int i = static_cast<int>(k);
         const NavAgent& a = *owner[k];
+        SetFlag(i, nav::Avoiding, a.avoidance); // seen by the next frame's grid
         Transform& t = *body[k];
         if (t.version() != bodyVersion[k])
         {

@@ -127,7 +127,8 @@ bool NavMeshSystem::Impl::BuildGrid()
         return false;
     bool anyAvoiding = false;
     for (size_t k = 0; k < n && !anyAvoiding; ++k)
-        anyAvoiding = (flags[k] & nav::Active) && motion[k] == Motion::Walking && owner[k]->avoidance;
+        anyAvoiding = (flags[k] & (nav::Active | nav::Avoiding)) == (nav::Active | nav::Avoiding) &&
+                      motion[k] == Motion::Walking; // the flags, not the components: no cache miss per agent
     if (!anyAvoiding)
         return false;
     if (!avoid)

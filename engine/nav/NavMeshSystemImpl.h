@@ -48,6 +48,7 @@ enum AgentFlag : uint8_t
     Stopped = 16,       ///< isStopped
     Facing = 32,        ///< the transform already faces the walking direction
     Traversing = 64,    ///< crossing its off-mesh link by itself
+    Avoiding = 128,     ///< its component's `avoidance`, as of its last update
 };
 
 /// The path an agent follows: its string-pulled corners and the polygon corridor under them.

@@ -83,13 +83,15 @@ private:
     friend class Scene;
     void MarkDirty();
     void MarkWorldDirty();
+    // Ordered by use: what every read and write checks shares the line of the component header,
+    // the local pose and the children the next one; the world matrix, read by children, the last.
+    Transform* parentTf = nullptr;
+    uint32_t changeVersion = 0; ///< changes of the own local pose; version() adds the parents'
+    mutable bool dirty = true;
     Vec3 localPos{0.0f};
     Quat localRot{1, 0, 0, 0};
     Vec3 localScl{1.0f};
-    Transform* parentTf = nullptr;
     std::vector<Transform*> childList;
     mutable Mat4 worldMatrix{1.0f};
-    mutable bool dirty = true;
-    uint32_t changeVersion = 0; ///< changes of the own local pose; version() adds the parents'
 };
 } // namespace ft
