@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 // Sanitizer builds keep the general heap, so use-after-free and leaks are still caught there.
 #if defined(__SANITIZE_ADDRESS__)
 #define FT_POOL_PASSTHROUGH 1
@@ -21,6 +25,7 @@ constexpr std::size_t granule = 16;
 constexpr std::size_t maxPooled = 2048;
 constexpr std::size_t classCount = maxPooled / granule;
 constexpr std::size_t chunkBytes = 64 * 1024;
+constexpr std::size_t regionBytes = 2 * 1024 * 1024;
 
 struct FreeBlock
 {
@@ -37,8 +42,42 @@ struct SizeClass
 struct Pools
 {
     std::array<SizeClass, classCount> classes{};
+    std::byte* regionCursor = nullptr; // next unused chunk of the newest region
+    std::byte* regionEnd = nullptr;
     std::size_t live = 0;
 };
+
+// Chunks are cut from 2 MB regions that the kernel may back with one huge page each: thousands
+// of agents touch objects on thousands of pages every frame, and with small pages the address
+// translations miss as often as the data. Regions are never given back.
+std::byte* NewChunk(Pools& p)
+{
+    if (p.regionCursor == p.regionEnd)
+    {
+#if defined(__linux__)
+        void* raw = mmap(nullptr, 2 * regionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw != MAP_FAILED)
+        {
+            // Keep the aligned 2 MB inside the mapping; the rest goes back at once.
+            const auto start = reinterpret_cast<uintptr_t>(raw);
+            const uintptr_t aligned = (start + regionBytes - 1) & ~(uintptr_t{regionBytes} - 1);
+            if (aligned > start)
+                munmap(raw, aligned - start);
+            const uintptr_t tail = start + 2 * regionBytes - (aligned + regionBytes);
+            if (tail > 0)
+                munmap(reinterpret_cast<void*>(aligned + regionBytes), tail);
+            madvise(reinterpret_cast<void*>(aligned), regionBytes, MADV_HUGEPAGE); // a hint; fine if refused
+            p.regionCursor = reinterpret_cast<std::byte*>(aligned);
+        }
+        else
+#endif
+            p.regionCursor = static_cast<std::byte*>(::operator new(regionBytes, std::align_val_t{granule}));
+        p.regionEnd = p.regionCursor + regionBytes;
+    }
+    std::byte* chunk = p.regionCursor;
+    p.regionCursor += chunkBytes;
+    return chunk;
+}
 
 Pools& State()
 {
@@ -70,7 +109,7 @@ void* ObjectPool::Allocate(std::size_t size)
     }
     if (c.cursor == c.end)
     {
-        std::byte* chunk = static_cast<std::byte*>(::operator new(chunkBytes, std::align_val_t{granule}));
+        std::byte* chunk = NewChunk(p);
         c.cursor = chunk;
         c.end = chunk + (chunkBytes / blockBytes) * blockBytes;
     }
