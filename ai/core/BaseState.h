@@ -134,7 +134,7 @@ public:
 protected:
     /// A new finder with its default settings. A subclass that wants another finder assigns it in
     /// its own constructor.
-    static std::shared_ptr<TaggedObjectFinder> CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
+    static std::shared_ptr<TaggedObjectFinder> CreateObjectFinder() { return TaggedObjectFinder::Create(); }
 
     /// Whether entry plays a random animation.
     virtual bool playAnimation() const { return true; }

@@ -199,7 +199,7 @@ public:
     static void Describe(TypeBuilder<Novras>& type);
 
 protected:
-    static std::shared_ptr<TaggedObjectFinder> CreateObjectFinder() { return std::make_shared<TaggedObjectFinder>(); }
+    static std::shared_ptr<TaggedObjectFinder> CreateObjectFinder() { return TaggedObjectFinder::Create(); }
     /// The facing step: a yaw-only snap towards the facing point.
     virtual void RotateAgent();
 

@@ -2,12 +2,18 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
 
 namespace ft
 {
+std::shared_ptr<TaggedObjectFinder> TaggedObjectFinder::Create()
+{
+    return std::allocate_shared<TaggedObjectFinder>(PoolAllocator<TaggedObjectFinder>());
+}
+
 void TaggedObjectFinder::CacheTransforms(CachePoint potentialCachePoint)
 {
     if (potentialCachePoint == cachePoint)
@@ -79,7 +85,7 @@ void FieldCodec<std::shared_ptr<TaggedObjectFinder>>::Read(std::shared_ptr<Tagge
     if (j.is_null())
         return;
     if (!v)
-        v = std::make_shared<TaggedObjectFinder>();
+        v = TaggedObjectFinder::Create();
     FieldCodec<TaggedObjectFinder>::Read(*v, j, ctx);
 }
 } // namespace ft

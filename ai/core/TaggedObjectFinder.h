@@ -31,6 +31,9 @@ public:
     /// When the cache is rebuilt. Level data.
     CachePoint cachePoint = CachePoint::Awake;
 
+    /// A new finder with default settings, from the scene pools (agents read it every frame).
+    static std::shared_ptr<TaggedObjectFinder> Create();
+
     /// The scene searched; owners bind their finder when they are created.
     void Bind(Scene& scene) { boundScene = &scene; }
     bool IsBound() const { return boundScene != nullptr; }

@@ -3,6 +3,7 @@
 // kept as flat arrays (one entry per agent in each), so the per-frame walk touches little memory.
 // Only engine/nav includes this.
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Ref.h"
 
 #include <DetourNavMesh.h>
@@ -52,19 +53,22 @@ enum AgentFlag : uint8_t
 };
 
 /// The path an agent follows: its string-pulled corners and the polygon corridor under them.
+/// Fixed-size per-agent arrays, from the scene pools: next to the other agents' arrays.
+template <typename T> using RouteArray = std::vector<T, PoolAllocator<T>>;
+
 struct Route
 {
-    std::vector<Vec3> corners;
-    std::vector<unsigned char> cornerFlags;
-    std::vector<dtPolyRef> cornerRefs;
+    RouteArray<Vec3> corners;
+    RouteArray<unsigned char> cornerFlags;
+    RouteArray<dtPolyRef> cornerRefs;
     /// Path length from each corner to the end.
-    std::vector<float> toEnd;
+    RouteArray<float> toEnd;
     int cornerCount = 0;
     int next = 0;      ///< corner being walked to
     int nextLink = -1; ///< first corner at or after `next` that starts an off-mesh link
     bool cornersCut = false;
 
-    std::vector<dtPolyRef> corridor;
+    RouteArray<dtPolyRef> corridor;
     int corridorCount = 0;
     int polyIndex = 0; ///< corridor entry the agent stands in
 

@@ -5,6 +5,7 @@
 // the pools, blocks of one size sit side by side in creation order, so a pass over the agents
 // streams through memory. Main thread only, like the handle table.
 #include <cstddef>
+#include <new>
 
 namespace ft
 {
@@ -18,6 +19,18 @@ public:
 
     /// Blocks handed out and not given back (for tests and leak checks).
     static std::size_t LiveBlocks();
+};
+
+/// A standard allocator over the pools, for per-agent arrays read every frame.
+template <typename T> struct PoolAllocator
+{
+    using value_type = T;
+    static_assert(alignof(T) <= 16, "the pools align to 16 bytes");
+    PoolAllocator() = default;
+    template <typename U> PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(ObjectPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { ObjectPool::Free(p, n * sizeof(T)); }
+    template <typename U> bool operator==(const PoolAllocator<U>&) const { return true; }
 };
 
 /// Class-scope allocation through the pools; a class adds FT_POOLED_ALLOCATION to its body.
