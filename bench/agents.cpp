@@ -9,6 +9,7 @@
 // Prints the per-frame figures, the work counters and one summary line per form and N.
 #include "app/RegisterAll.h"
 #include "ai/core/Novras.h"
+#include "ai/core/PatrolState.h"
 #include "ai/core/SeekState.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Log.h"
@@ -394,7 +395,11 @@ std::string FrameworkLevel(const std::vector<Placement>& places)
         for (int cz : {-30, -10, 10, 30})
             j += ",{\"name\":\"Block\",\"position\":[" + std::to_string(cx) + ",1.5," + std::to_string(cz) +
                  "],\"components\":[{\"type\":\"BoxCollider\",\"size\":[2,3,2]}]}";
-    j += ",{\"name\":\"Player\",\"tag\":\"Player\",\"position\":[25,0,0]}";
+    // The agents aim their sight lines at the player's feet, on the floor: a ball round the feet
+    // ends the line on the player and not on the floor under it (the game's player has its own
+    // body for that). Nothing collides with it; only sight lines meet it.
+    j += ",{\"name\":\"Player\",\"tag\":\"Player\",\"position\":[25,0,0],\"components\":[{\"type\":"
+         "\"SphereCollider\",\"radius\":0.5}]}";
     j += ",{\"name\":\"Routes\",\"children\":[";
     for (size_t i = 0; i < places.size(); ++i)
     {
@@ -417,6 +422,7 @@ std::string FrameworkLevel(const std::vector<Placement>& places)
             points += std::string(k ? "," : "") + "{\"ref\":\"" + route + std::to_string((p.first + k) % 4) + "\"}";
         j += ",{\"template\":\"bench/agent.json\",\"name\":\"A" + std::to_string(i) + "\",\"position\":" +
              vec(p.centre) + ",\"rotation\":[0," + num(yaw) + ",0],\"override\":[{\"path\":\"States\",\"type\":"
+             "\"PatrolState\",\"fields\":{\"patrolPoints\":[" + points + "]}},{\"path\":\"Cooldown\",\"type\":"
              "\"PatrolState\",\"fields\":{\"patrolPoints\":[" + points + "]}}]}";
     }
     j += "]}";
@@ -452,10 +458,17 @@ void RunFramework(int n, long frames)
     Transform* player = &scene.Find("Player")->transform();
     std::vector<Novras*> agents = scene.FindObjectsOfType<Novras>();
     std::vector<Vec3> last(agents.size());
+    // Waypoint switches are read off the current patrol state's target between frames (entering a
+    // patrol picks the route's next point, which is no switch); one made farther than the waypoint
+    // radius (and the frame's step) from the old point is "exhausted".
+    std::vector<PatrolState*> patrols(agents.size());
+    std::vector<Transform*> targets(agents.size());
     for (size_t i = 0; i < agents.size(); ++i)
     {
         Novras* a = agents[i];
         last[i] = a->transform().position();
+        patrols[i] = dynamic_cast<PatrolState*>(a->currentState());
+        targets[i] = patrols[i] ? patrols[i]->GetCurrentPatrolTarget() : nullptr;
         a->onStateChanged.Add([&c, a, player](BaseState* now, BaseState* before) {
             if (!before || !now)
                 return;
@@ -475,8 +488,17 @@ void RunFramework(int n, long frames)
             }
         });
     }
+    // A patrol makes its facing object on its first entry. The cool-down patrol is first entered
+    // at an agent's first catch, mid-run; enter it once now so the timed frames see the steady
+    // state. The first frame then enters the initial patrol, as it always does.
+    for (Novras* a : agents)
+        if (BaseState* cooldown = a->GetStateByName("Cooldown"))
+            a->ChangeActiveState(cooldown);
     std::printf("placement: %ld rejected centres\n", rejected);
-    // Outside the timed frame: distance walked, read from the transforms.
+    PhysicsWorld& physics = scene.System<PhysicsWorld>();
+    const NavMeshSystem::PathStats before = NavMeshSystem::Get(scene).pathStats();
+    const long raysBefore = physics.rayCastCount;
+    // Outside the timed frame: distance walked, read from the transforms, and waypoint switches.
     FrameStats stats = TimeFrames(engine, frames, [&] {
         for (size_t i = 0; i < agents.size(); ++i)
         {
@@ -485,11 +507,33 @@ void RunFramework(int n, long frames)
             d.y = 0;
             c.distance += std::sqrt(glm::dot(d, d));
             last[i] = p;
+            auto* patrol = dynamic_cast<PatrolState*>(agents[i]->currentState());
+            Transform* target = patrol ? patrol->GetCurrentPatrolTarget() : nullptr;
+            if (patrol && patrol == patrols[i] && target != targets[i])
+            {
+                ++c.waypointSwitches;
+                if (targets[i])
+                {
+                    Vec3 w = targets[i]->position() - p;
+                    w.y = 0;
+                    const float reach = waypointRadius + patrolSpeed * static_cast<float>(dt);
+                    c.waypointExhausted += glm::dot(w, w) < reach * reach ? 0 : 1;
+                }
+            }
+            patrols[i] = patrol;
+            targets[i] = target;
         }
     });
     for (Novras* a : agents)
         c.seekingAtEnd += dynamic_cast<SeekState*>(a->currentState()) ? 1 : 0;
-    c.rays = scene.System<PhysicsWorld>().rayCastCount;
+    c.rays = physics.rayCastCount - raysBefore;
+    for (Novras* a : agents)
+        c.visible += a->clearSightLineCount(); // none is cast before the first frame
+    const NavMeshSystem::PathStats& after = NavMeshSystem::Get(scene).pathStats();
+    c.pathQueries = after.requests - before.requests;
+    c.pathFailures = after.failures - before.failures;
+    std::printf("  navigation: %ld full path searches, %ld cheap re-targets\n", after.searches - before.searches,
+                after.retargets - before.retargets);
     Report("framework", n, stats, c, frames);
 }
 } // namespace

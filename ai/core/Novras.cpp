@@ -285,8 +285,10 @@ Transform* Novras::GetClosestPlayerWithinSight(std::span<const TransformRef> pla
             if (Random::Value() < chance)
                 continue;
         }
+        ++sightLines;
         if (LineBlocked(origin, playerPos, player, self, nullptr))
             continue;
+        ++clearSightLines;
         best = player;
         squareDistance = d;
     }

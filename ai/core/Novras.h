@@ -40,6 +40,7 @@ class Novras : public AIComponent
     ComponentRef<BaseState> current;
     ComponentRef<NavAgent> navMeshAgent;
     mutable PhysicsWorld* physics = nullptr; // the scene's, made on the first line test
+    long sightLines = 0, clearSightLines = 0;
 
 protected:
     Vec3 targetRotationPoint{0.0f};
@@ -106,6 +107,9 @@ public:
     CallbackList<AIAnimationState*> onPlayAnimation;
 
     bool isActive() const { return active; }
+    /// Sight lines cast towards players so far, and those that reached them (for profiling).
+    long sightLineCount() const { return sightLines; }
+    long clearSightLineCount() const { return clearSightLines; }
     BaseState* currentState() const;
     BaseState* previousState() const;
     int stateCount() const { return static_cast<int>(states.size()); }

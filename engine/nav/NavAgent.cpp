@@ -99,8 +99,12 @@ bool NavAgent::SetDestination(const Vec3& target)
     }
     if (!ref)
         ref = m.Nearest(meshTarget, m.extents, on);
+    ++m.stats.requests;
     if (!ref)
+    {
+        ++m.stats.failures;
         return false;
+    }
     r.requested = target;
     r.goal = on;
     r.goalRef = ref;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace ft
 {
@@ -26,6 +27,9 @@ using nav::Route;
 
 namespace
 {
+/// The yaw of an agent whose object was turned by someone else; agents that never turn their
+/// object themselves (a controller that steers the body) then never pay for reading it.
+constexpr float unknownYaw = std::numeric_limits<float>::quiet_NaN();
 /// A goal may move this far by cheap corridor re-targeting before a full search is made again.
 constexpr float retargetLimit = 2.0f;
 
@@ -266,6 +270,7 @@ bool NavMeshSystem::Impl::Retarget(int i)
     r.drift += moved;
     if (!RefreshCorners(i))
         return false;
+    ++stats.retargets;
     if (r.next >= r.cornerCount)
         Finish(i);
     return true;
@@ -276,12 +281,14 @@ void NavMeshSystem::Impl::Plan(int i)
     const size_t k = static_cast<size_t>(i);
     Route& r = route[k];
     const float speedBefore = speedNow[k];
+    ++stats.searches;
     // The goal is found again on the mesh of now: a rebuild may have replaced the one it was asked on.
     r.goalRef = Nearest(ToMesh(r.requested), extents, r.goal);
     if (!r.goalRef)
     {
         ResetRoute(i);
         r.status = NavPath::Invalid;
+        ++stats.failures;
         return;
     }
     int n = 0;
@@ -291,6 +298,7 @@ void NavMeshSystem::Impl::Plan(int i)
     if (dtStatusFailed(st) || n == 0)
     {
         r.status = NavPath::Invalid;
+        ++stats.failures;
         return;
     }
     const bool partial = (st & DT_PARTIAL_RESULT) || r.corridor[static_cast<size_t>(n - 1)] != r.goalRef;
@@ -305,6 +313,7 @@ void NavMeshSystem::Impl::Plan(int i)
     {
         r.Clear();
         r.status = NavPath::Invalid;
+        ++stats.failures;
         return;
     }
     motion[k] = Motion::Walking;
@@ -650,6 +659,8 @@ void NavMeshSystem::Impl::WriteBody(int i, bool moved, float dt)
         if (Horizontal2(v) > 1e-4f)
         {
             const float target = YawOf(v);
+            if (std::isnan(yaw[k]))
+                yaw[k] = YawOf(t.forward());
             const float delta = math::DeltaAngle(yaw[k], target);
             const float turn = a.angularSpeed * dt;
             if (std::fabs(delta) <= turn)
@@ -690,7 +701,7 @@ void NavMeshSystem::Impl::Update(float dt)
                 Place(i, feet);
                 continue;
             }
-            yaw[k] = YawOf(t.forward());
+            yaw[k] = unknownYaw; // read from the object when the agent next turns it
             SetFlag(i, nav::Facing, false);
         }
         if (!poly[k])

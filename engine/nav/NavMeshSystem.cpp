@@ -235,6 +235,8 @@ bool NavMeshSystem::hasMesh() const { return impl->mesh != nullptr; }
 
 int NavMeshSystem::agentCount() const { return static_cast<int>(impl->owner.size()); }
 
+const NavMeshSystem::PathStats& NavMeshSystem::pathStats() const { return impl->stats; }
+
 bool NavMeshSystem::Bake(const NavBuildSettings& buildSettings, const std::vector<NavSourceMesh>& sources,
                          const std::vector<NavOffMeshConnection>& connections)
 {

@@ -72,6 +72,14 @@ public:
 
     // ---- Agents --------------------------------------------------------------------------------
     int agentCount() const;
+    /// What the agents asked of the mesh so far (benchmarks and profiling read it): new
+    /// destinations, the full path searches and the cheap re-targets that served them, and
+    /// destinations or searches that found no way.
+    struct PathStats
+    {
+        long requests = 0, searches = 0, retargets = 0, failures = 0;
+    };
+    const PathStats& pathStats() const;
     /// Runs every waiting path request now, without the per-frame limit.
     void FlushPathRequests();
     void AfterUpdate(float dt) override;

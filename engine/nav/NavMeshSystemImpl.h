@@ -130,6 +130,7 @@ struct NavMeshSystem::Impl
     std::vector<std::vector<dtPolyRef>> linkPolys;
 
     // ---- Agents, one entry per agent in every array -------------------------------------------
+    NavMeshSystem::PathStats stats;
     std::vector<NavAgent*> owner;
     std::vector<Transform*> body;
     std::vector<uint32_t> bodyVersion;

@@ -332,6 +332,24 @@ bool PhysicsWorldImpl::RayShape(const btVector3& from, const btVector3& to, cons
         normal = pose.getBasis() * -n; // the slab test's normal faces into the box
         return true;
     }
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+    {
+        // Sight lines end on the player's body; the closed form is far cheaper than a convex cast.
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+        const btVector3 d = to - from, m = from - pose.getOrigin();
+        const btScalar a = d.length2(), b = m.dot(d), c = m.length2() - r * r;
+        if (c <= 0 || a <= 0) // like a box, a sphere the ray starts in is not hit
+            return false;
+        const btScalar disc = b * b - a * c;
+        if (disc < 0)
+            return false;
+        const btScalar t = (-b - btSqrt(disc)) / a;
+        if (t < 0 || t > fraction)
+            return false;
+        fraction = t;
+        normal = (m + d * t).normalized();
+        return true;
+    }
     struct Nearest : btCollisionWorld::RayResultCallback
     {
         btVector3 normal{0, 0, 0};

@@ -254,6 +254,11 @@ TEST_F(NavAgentTest, FollowsAMovingGoalAskedAnewEveryFrame)
     }
     EXPECT_LT(math::Distance(agent.transform().position(), goal), 0.5f) << "it has caught up";
     EXPECT_GT(math::Magnitude(agent.velocity()), 1.0f) << "and walks along with the goal";
+    // One request a frame, almost all served by sliding the goal along the corridor.
+    const NavMeshSystem::PathStats& stats = nav.pathStats();
+    EXPECT_EQ(stats.requests, 6 * 64 + 1);
+    EXPECT_GT(stats.retargets, stats.searches * 10);
+    EXPECT_EQ(stats.failures, 0);
 }
 
 TEST_F(NavAgentTest, AvoidingAgentsPassEachOtherPlainOnesWalkThrough)

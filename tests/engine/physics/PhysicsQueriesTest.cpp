@@ -1,5 +1,6 @@
 // Ray, line, sweep and overlap queries: layer masks, triggers, distances, what a hit names.
 #include "PhysicsFixture.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <cmath>
 
@@ -82,6 +83,30 @@ TEST_F(QueriesTest, RayLengthAndLineEndsAreRespected)
     EXPECT_EQ(hit.collider->gameObject().name, "Terrain");
     EXPECT_NEAR(hit.distance, 1.25f * std::sqrt(5.0f), 1e-3f);
     EXPECT_NEAR(hit.normal.x, 1.0f, 1e-3f);
+}
+
+// Spheres have a closed-form ray test of their own; it must agree with what a cast means elsewhere.
+TEST_F(QueriesTest, RaysMeetSpheresOnTheirSurface)
+{
+    GameObject& ball = h.Create("Ball");
+    ball.transform().SetPosition({0, 5, 0});
+    ball.AddComponent<SphereCollider>().radius = 1.0f;
+    h.StepFrames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast(Vec3(0, 5, -10), Vec3(0, 0, 2), hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Ball");
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    ASSERT_TRUE(world().Linecast(Vec3(3, 5.6f, 0), Vec3(-3, 5.6f, 0), hit)) << "off centre";
+    EXPECT_NEAR(hit.point.x, 0.8f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 0.6f, 1e-3f);
+    EXPECT_FALSE(world().Linecast(Vec3(0, 5, -10), Vec3(0, 5, -1.1f))) << "stops short";
+    EXPECT_FALSE(world().Raycast(Vec3(0, 6.01f, -10), Vec3(0, 0, 1), hit)) << "passes over it";
+    EXPECT_FALSE(world().Raycast(Vec3(0, 5, 0), Vec3(0, 0, 1), hit)) << "starts inside";
+    ball.transform().SetLocalScale(Vec3(2.0f));
+    h.StepFrames(1);
+    ASSERT_TRUE(world().Raycast(Vec3(0, 5, -10), Vec3(0, 0, 1), hit)) << "scaled";
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
 }
 
 TEST_F(QueriesTest, RaycastAllListsEachColliderOnceNearestFirst)
