@@ -2,7 +2,10 @@
 // seeing the player (a ray from the eye), seeking it and catching it; 1,200 frames of 1/60 s,
 // headless. Two forms:
 //   framework  every agent is a real enemy built from levels/bench/agent.json (Novras, PatrolState,
-//              SeekState, LineOfSightTrigger, seek-to-patrol triggers, NavAgent)
+//              SeekState, LineOfSightTrigger, seek-to-patrol triggers, NavAgent); a catch hands
+//              over to a second patrol on the same route whose timer trigger returns to the first
+//              after 3 s: the workload's catch cool-down, said in level data (no sight lines are
+//              cast during it)
 //   direct     the workload's own loop written straight on the engine's navigation and physics
 //
 //   agents [--n N] [--form framework|direct] [--frames F]
