@@ -19,6 +19,11 @@
 
 namespace ft
 {
+#ifdef FT_POOL_PASSTHROUGH
+void* ObjectPool::Allocate(std::size_t size) { return ::operator new(size); }
+void ObjectPool::Free(void* block, std::size_t) noexcept { ::operator delete(block); }
+std::size_t ObjectPool::LiveBlocks() { return 0; }
+#else
 namespace
 {
 constexpr std::size_t granule = 16;
@@ -91,9 +96,6 @@ std::size_t ClassOf(std::size_t size) { return (size + granule - 1) / granule - 
 
 void* ObjectPool::Allocate(std::size_t size)
 {
-#ifdef FT_POOL_PASSTHROUGH
-    return ::operator new(size);
-#else
     if (size == 0)
         size = 1;
     if (size > maxPooled)
@@ -116,17 +118,12 @@ void* ObjectPool::Allocate(std::size_t size)
     void* block = c.cursor;
     c.cursor += blockBytes;
     return block;
-#endif
 }
 
 void ObjectPool::Free(void* block, std::size_t size) noexcept
 {
     if (!block)
         return;
-#ifdef FT_POOL_PASSTHROUGH
-    (void)size;
-    ::operator delete(block);
-#else
     if (size == 0)
         size = 1;
     if (size > maxPooled)
@@ -140,15 +137,11 @@ void ObjectPool::Free(void* block, std::size_t size) noexcept
     b->next = c.freeList;
     c.freeList = b;
     --p.live;
-#endif
 }
 
 std::size_t ObjectPool::LiveBlocks()
 {
-#ifdef FT_POOL_PASSTHROUGH
-    return 0;
-#else
     return State().live;
-#endif
 }
+#endif
 } // namespace ft
