@@ -447,7 +447,7 @@ void Scene::DestroyNow(GameObject& o)
     HandleTable::Unregister(o.handle);
     if (Transform* p = o.transform().parentTf)
     {
-        std::erase(p->childList, &o.transform());
+        p->DropChild(&o.transform());
         o.transform().parentTf = nullptr;
     }
     anyDestroyed = true;

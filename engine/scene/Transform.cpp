@@ -24,9 +24,19 @@ void Transform::MarkWorldDirty()
     // this one's, which cleans it first. So a second change in a frame touches no child.
     if (dirty)
         return;
+    if (parentTf)
+        std::erase(parentTf->cleanChildren, this);
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty()
+{
     dirty = true;
-    for (Transform* c : childList)
-        c->MarkWorldDirty();
+    // Only the children read since the last change can be clean: an agent's eye is, the objects
+    // that merely carry its states are not, and are never touched here.
+    for (Transform* c : cleanChildren)
+        c->MarkSubtreeDirty();
+    cleanChildren.clear();
 }
 
 uint32_t Transform::version() const
@@ -44,6 +54,8 @@ const Mat4& Transform::localToWorldMatrix() const
         Mat4 local = math::TRS(localPos, localRot, localScl);
         worldMatrix = parentTf ? parentTf->localToWorldMatrix() * local : local;
         dirty = false;
+        if (parentTf)
+            parentTf->cleanChildren.push_back(const_cast<Transform*>(this));
     }
     return worldMatrix;
 }
@@ -151,6 +163,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     Quat r = rotation();
     Vec3 s = lossyScale();
     const uint32_t versionBefore = version();
+    MarkWorldDirty(); // leaves the old parent's clean children while it is still one of its children
     if (parentTf)
         std::erase(parentTf->childList, this);
     parentTf = newParent;

@@ -83,6 +83,13 @@ private:
     friend class Scene;
     void MarkDirty();
     void MarkWorldDirty();
+    void MarkSubtreeDirty();
+    /// Removes a child that goes away with its object.
+    void DropChild(Transform* child)
+    {
+        std::erase(childList, child);
+        std::erase(cleanChildren, child);
+    }
     // Ordered by use: what every read and write checks shares the line of the component header,
     // the local pose and the children the next one; the world matrix, read by children, the last.
     Transform* parentTf = nullptr;
@@ -92,6 +99,7 @@ private:
     Quat localRot{1, 0, 0, 0};
     Vec3 localScl{1.0f};
     std::vector<Transform*> childList;
+    mutable std::vector<Transform*> cleanChildren; ///< children whose matrix is up to date
     mutable Mat4 worldMatrix{1.0f};
 };
 } // namespace ft

@@ -272,4 +272,15 @@ TEST_F(CoreScene, AChildSeesEveryChangeOfItsParents)
     EXPECT_NEAR(g.transform().position().x, 3.0f, 1e-5f);
     other.transform().SetPosition({0, 0, 10});
     EXPECT_NEAR(g.transform().position().z, 10.0f, 1e-5f);
+    p.transform().SetPosition({50, 0, 0});
+    EXPECT_NEAR(g.transform().position().x, 3.0f, 1e-5f) << "the old parent no longer moves it";
+
+    // A child read (so up to date) and then destroyed is forgotten by its parent.
+    GameObject& eye = h.Create("Eye", &p.transform());
+    EXPECT_NEAR(eye.transform().position().x, 50.0f, 1e-5f);
+    h.scene().DestroyImmediate(&eye);
+    h.StepFrames(1);
+    p.transform().SetPosition({60, 0, 0});
+    GameObject& next = h.Create("Next", &p.transform());
+    EXPECT_NEAR(next.transform().position().x, 60.0f, 1e-5f);
 }
