@@ -163,7 +163,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     Quat r = rotation();
     Vec3 s = lossyScale();
     const uint32_t versionBefore = version();
-    MarkWorldDirty(); // leaves the old parent's clean children while it is still one of its children
+    // Dirty from here on (nothing below reads its own matrix), and off the old parent's list of
+    // up-to-date children while it is still one of them.
+    MarkWorldDirty();
     if (parentTf)
         std::erase(parentTf->childList, this);
     parentTf = newParent;
@@ -187,7 +189,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     }
     // A new chain adds up to a new sum: set the own count so the version moves on by one.
     changeVersion += versionBefore + 1 - version();
-    MarkWorldDirty();
     GameObject& go = gameObject();
     go.RefreshActiveInTree(parentTf ? parentTf->gameObject().activeInHierarchy() : true);
 }
