@@ -463,15 +463,14 @@ void RunFramework(int n, long frames)
     std::vector<Vec3> last(agents.size());
     // Waypoint switches are read off the current patrol state's target between frames (entering a
     // patrol picks the route's next point, which is no switch); one made farther than the waypoint
-    // radius (and the frame's step) from the old point is "exhausted".
+    // radius (and the frame's step) from the old point is "exhausted". No agent is in a state
+    // before its first frame.
     std::vector<PatrolState*> patrols(agents.size());
     std::vector<Transform*> targets(agents.size());
     for (size_t i = 0; i < agents.size(); ++i)
     {
         Novras* a = agents[i];
         last[i] = a->transform().position();
-        patrols[i] = dynamic_cast<PatrolState*>(a->currentState());
-        targets[i] = patrols[i] ? patrols[i]->GetCurrentPatrolTarget() : nullptr;
         a->onStateChanged.Add([&c, a, player](BaseState* now, BaseState* before) {
             if (!before || !now)
                 return;
