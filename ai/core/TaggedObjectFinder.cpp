@@ -39,6 +39,8 @@ void TaggedObjectFinder::Rebuild()
             taggedTransforms.emplace_back(&object->transform());
     }
     found.clear();
+    checkedHandleEpoch = HandleTable::Epoch();
+    checkedTagChanges = ObjectTag::Changes();
 }
 
 void TaggedObjectFinder::DropDestroyed()
@@ -59,8 +61,16 @@ void TaggedObjectFinder::DropRetagged()
 
 const std::vector<TransformRef>& TaggedObjectFinder::GetTransforms()
 {
-    DropDestroyed();
-    DropRetagged();
+    if (checkedHandleEpoch != HandleTable::Epoch())
+    {
+        DropDestroyed();
+        checkedHandleEpoch = HandleTable::Epoch();
+    }
+    if (checkedTagChanges != ObjectTag::Changes())
+    {
+        DropRetagged();
+        checkedTagChanges = ObjectTag::Changes();
+    }
     return taggedTransforms;
 }
 

@@ -60,6 +60,9 @@ private:
     Scene* boundScene = nullptr;
     std::vector<TransformRef> taggedTransforms;
     std::vector<GameObject*> found; // reused by every rebuild
+    // The list is checked again only after something was destroyed or re-tagged somewhere.
+    uint64_t checkedHandleEpoch = 0;
+    uint64_t checkedTagChanges = 0;
 };
 
 /// A component's finder is written to level data as its settings; reading fills the component's own finder.

@@ -1,6 +1,7 @@
 #pragma once
 // An object of the level: name, tag, layer, active flags, a transform and components.
 #include "engine/scene/Component.h"
+#include "engine/scene/ObjectTag.h"
 #include "engine/scene/Transform.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag;
 
     int layer() const { return layerIndex; }
     /// Layers run 0..31; anything else is clamped and reported.
