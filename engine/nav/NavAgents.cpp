@@ -676,6 +676,22 @@ void NavMeshSystem::Impl::WriteBody(int i, bool moved, float dt)
     bodyVersion[k] = t.version();
 }
 
+void NavMeshSystem::Impl::PrefetchAgent(size_t k) const
+{
+    // What the walk reads of an agent outside the flat arrays: its component's settings, its
+    // object's pose and the next corners of its path.
+    if (!(flags[k] & nav::Active))
+        return;
+    PrefetchRange(owner[k], 128);
+    PrefetchRange(body[k], 160);
+    const nav::Route& r = route[k];
+    if (r.HasCorners())
+    {
+        PrefetchRange(&r.corners[static_cast<size_t>(r.next)], sizeof(Vec3));
+        PrefetchRange(&r.toEnd[static_cast<size_t>(r.next)], sizeof(float));
+    }
+}
+
 void NavMeshSystem::Impl::Update(float dt)
 {
     if (!mesh || dt <= 0.0f)
@@ -685,6 +701,8 @@ void NavMeshSystem::Impl::Update(float dt)
     const size_t n = owner.size();
     for (size_t k = 0; k < n; ++k)
     {
+        if (k + prefetchAhead < n)
+            PrefetchAgent(k + prefetchAhead);
         if (!(flags[k] & nav::Active))
             continue;
         const int i = static_cast<int>(k);

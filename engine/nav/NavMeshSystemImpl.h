@@ -4,6 +4,7 @@
 // Only engine/nav includes this.
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/scene/ObjectPool.h"
+#include "engine/scene/Prefetch.h"
 #include "engine/scene/Ref.h"
 
 #include <DetourNavMesh.h>
@@ -187,6 +188,9 @@ struct NavMeshSystem::Impl
     /// The speed the agent aims for now, and (in `brake`) how far it may go before it must stand.
     float Aim(int i, float remaining, float& brake) const;
     void Update(float dt);
+    /// How many agents ahead of the one walking the walk asks for the memory it will need.
+    static constexpr size_t prefetchAhead = 4;
+    void PrefetchAgent(size_t k) const;
     void Walk(int i, float dt);
     void Avoid(int i, float dt, const unsigned short* near, int nearCount);
     void Track(int i);
