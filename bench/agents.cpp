@@ -36,6 +36,11 @@
 #include <string>
 #include <sys/resource.h>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#endif
 
 using namespace ft;
 
@@ -165,6 +170,9 @@ template <typename Fn> FrameStats TimeFrames(Engine& engine, long frames, Fn aft
         stats.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         if (f >= 60)
             stats.allocationsSteady += allocations - before;
+        // Under callgrind with --instr-atstart=no, only the steady frames are measured.
+        if (f == 59)
+            CALLGRIND_START_INSTRUMENTATION;
         afterEach();
     }
     return stats;
@@ -326,8 +334,10 @@ struct DirectDriver : Component
 void Report(const char* form, int n, const FrameStats& s, const Counters& c, long frames, long extraCounters = -1)
 {
     std::printf("form=%s n=%d frames=%ld\n", form, n, frames);
-    std::printf("  per frame: median %.3f ms, p95 %.3f ms, max %.3f ms; allocations in steady state: %ld\n",
-                s.Median(), s.Percentile(0.95), s.Max(), s.allocationsSteady);
+    // The 10th percentile is the steadiest figure on a shared machine: compare changes by it.
+    std::printf("  per frame: p10 %.3f ms, median %.3f ms, p95 %.3f ms, max %.3f ms; allocations in steady "
+                "state: %ld\n",
+                s.Percentile(0.10), s.Median(), s.Percentile(0.95), s.Max(), s.allocationsSteady);
     long switches = c.patrolToSeek + c.seekToPatrolCatch + c.seekToPatrolLost;
     std::printf("  rays=%ld visible=%ld switch_patrol_to_seek=%ld switch_seek_to_patrol_catch=%ld "
                 "switch_seek_to_patrol_lost=%ld state_switches=%ld catches=%ld waypoint_switches=%ld "
