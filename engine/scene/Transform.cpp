@@ -170,7 +170,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         std::erase(parentTf->childList, this);
     parentTf = newParent;
     if (parentTf)
+    {
         parentTf->childList.push_back(this);
+        // Room for every child on the up-to-date list now, so that reading a child's pose (any
+        // frame, the first time) never grows it.
+        parentTf->cleanChildren.reserve(parentTf->childList.capacity());
+    }
     if (worldPositionStays)
     {
         if (parentTf)
