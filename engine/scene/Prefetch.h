@@ -15,6 +15,4 @@ inline void PrefetchRange(const void* p, unsigned bytes)
     for (uintptr_t line = start & ~uintptr_t(63); line < start + bytes; line += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
 }
-
-template <typename T> inline void PrefetchObject(const T* p) { PrefetchRange(p, sizeof(T)); }
 } // namespace ft

@@ -197,6 +197,23 @@ TEST_F(CoreScene, FindByNamePathTagAndType)
     EXPECT_EQ(h.scene().FindIncludingInactive("Tower1"), &tower);
 }
 
+TEST_F(CoreScene, OnlyARealTagChangeIsCounted)
+{
+    // Cached tag searches trust the count: it must move on every change, and only then.
+    GameObject& a = h.Create("A");
+    GameObject& b = h.Create("B");
+    const uint64_t before = ObjectTag::Changes();
+    a.tag = "Untagged";
+    b.tag = a.tag;
+    EXPECT_EQ(ObjectTag::Changes(), before) << "the same text again is no change";
+    a.tag = "Enemy";
+    EXPECT_EQ(ObjectTag::Changes(), before + 1);
+    b.tag = a.tag;
+    EXPECT_EQ(ObjectTag::Changes(), before + 2);
+    EXPECT_EQ(b.tag, "Enemy");
+    EXPECT_TRUE(b.CompareTag("Enemy"));
+}
+
 TEST_F(CoreScene, CloningRemapsReferencesInsideTheCopy)
 {
     GameObject& outside = h.Create("Outside");
