@@ -97,7 +97,7 @@ bool AttackState::Reason(Novras& fsm)
 
 Transform* AttackState::ChooseTarget(Novras& fsm)
 {
-    const std::vector<TransformRef>& players = objectFinder->GetTransforms();
+    const auto& players = objectFinder->GetTransforms();
     if (findVisibleTargetsOnly)
         return fsm.GetClosestPlayerWithinSight(players, false, nullptr);
     return fsm.GetClosestPlayer(players);

@@ -14,7 +14,7 @@ DistanceNegotiation DistanceTrigger::GetNegotiationMode() const
 
 bool DistanceTrigger::Evaluate(Novras& fsm)
 {
-    const std::vector<TransformRef>& targets = objectFinder->GetTransforms();
+    const auto& targets = objectFinder->GetTransforms();
     if (targets.empty())
         return ResultForNoTaggedObjectsFound();
     const Vec3 origin = AgentPosition(fsm);

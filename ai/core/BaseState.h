@@ -59,7 +59,7 @@ public:
 
     // What the current state reads every frame comes first, next to the vtable pointer.
     /// The state's own triggers, evaluated in order while it is current. Level data.
-    std::vector<ComponentRef<BaseTrigger>> triggers;
+    PooledVector<ComponentRef<BaseTrigger>> triggers;
     /// The finder of the state and its triggers; replaced by the agent's on entry unless it has
     /// custom tags. Its settings are level data.
     std::shared_ptr<TaggedObjectFinder> objectFinder = CreateObjectFinder();

@@ -15,7 +15,7 @@ namespace ft
 {
 namespace
 {
-void CollectActiveDescendants(const Transform& parent, std::vector<TransformRef>& out)
+void CollectActiveDescendants(const Transform& parent, PooledVector<TransformRef>& out)
 {
     for (Transform* child : parent.children())
     {
@@ -75,7 +75,7 @@ void PatrolState::SetPatrolPoints(const std::vector<TransformRef>& newPatrolPoin
         Log::Error("In order to set patrol points, the array must contain at least two points");
         return;
     }
-    patrolPoints = newPatrolPoints;
+    patrolPoints.assign(newPatrolPoints.begin(), newPatrolPoints.end());
     routeCleared = false;
     warnedUnusableRoute = false;
     ResetPatrol();

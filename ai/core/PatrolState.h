@@ -30,7 +30,7 @@ public:
 protected:
     // The route as walked every frame comes first.
     /// The route, in order. Level data when no group is given.
-    std::vector<TransformRef> patrolPoints;
+    PooledVector<TransformRef> patrolPoints;
     /// Index of the point walked to.
     int currentPatrolPoint = 0;
     /// Step through the route: +1 or -1.

@@ -59,7 +59,7 @@ void TaggedObjectFinder::DropRetagged()
         std::erase_if(taggedTransforms, retagged);
 }
 
-const std::vector<TransformRef>& TaggedObjectFinder::GetTransforms()
+const PooledVector<TransformRef>& TaggedObjectFinder::GetTransforms()
 {
     if (checkedHandleEpoch != HandleTable::Epoch())
     {

@@ -4,6 +4,7 @@
 // triggers, so one search serves them all.
 #include "ai/core/CachePoint.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Ref.h"
 
 #include <memory>
@@ -44,7 +45,7 @@ public:
     void CacheTransforms();
 
     /// The cached targets, without destroyed or re-tagged entries. The list belongs to the finder.
-    const std::vector<TransformRef>& GetTransforms();
+    const PooledVector<TransformRef>& GetTransforms();
 
     static void Describe(TypeBuilder<TaggedObjectFinder>& type);
 
@@ -58,7 +59,7 @@ private:
     void DropRetagged();
 
     Scene* boundScene = nullptr;
-    std::vector<TransformRef> taggedTransforms;
+    PooledVector<TransformRef> taggedTransforms;
     std::vector<GameObject*> found; // reused by every rebuild
     // The list is checked again only after something was destroyed or re-tagged somewhere.
     uint64_t checkedHandleEpoch = 0;

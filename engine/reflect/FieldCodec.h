@@ -192,17 +192,17 @@ template <> struct FieldCodec<Curve>
     static void Read(Curve& v, const nlohmann::json& j, LoadContext& ctx);
 };
 
-template <typename V> struct FieldCodec<std::vector<V>>
+template <typename V, typename A> struct FieldCodec<std::vector<V, A>>
 {
     static std::string TypeName() { return "array of " + FieldCodec<V>::TypeName(); }
-    static nlohmann::json Write(const std::vector<V>& v, SaveContext& ctx)
+    static nlohmann::json Write(const std::vector<V, A>& v, SaveContext& ctx)
     {
         nlohmann::json out = nlohmann::json::array();
         for (const V& e : v)
             out.push_back(FieldCodec<V>::Write(e, ctx));
         return out;
     }
-    static void Read(std::vector<V>& v, const nlohmann::json& j, LoadContext& ctx)
+    static void Read(std::vector<V, A>& v, const nlohmann::json& j, LoadContext& ctx)
     {
         if (!j.is_array())
         {

@@ -6,6 +6,7 @@
 // streams through memory. Main thread only, like the handle table.
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace ft
 {
@@ -32,6 +33,12 @@ template <typename T> struct PoolAllocator
     void deallocate(T* p, std::size_t n) noexcept { ObjectPool::Free(p, n * sizeof(T)); }
     template <typename U> bool operator==(const PoolAllocator<U>&) const { return true; }
 };
+
+/// A vector whose elements live in the pools. Lists an agent reads every frame (its states'
+/// triggers, a patrol's points, a target list) are made one agent after another at load: in the
+/// pools, each agent's list then sits a fixed step from the previous agent's, a pattern the
+/// processor's prefetcher follows; from the general heap, among load-time scratch, it does not.
+template <typename T> using PooledVector = std::vector<T, PoolAllocator<T>>;
 
 /// Class-scope allocation through the pools; a class adds FT_POOLED_ALLOCATION to its body.
 /// Deletion through a virtual destructor passes the dynamic size, so derived classes share it.
