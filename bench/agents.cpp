@@ -9,7 +9,8 @@
 //   direct     the workload's own loop written straight on the engine's navigation and physics
 //
 //   agents [--n N] [--form framework|direct] [--frames F]
-// Prints the per-frame figures, the work counters and one summary line per form and N.
+// Prints the per-frame figures, the work counters and one summary line per form and N. Under
+// valgrind --tool=callgrind --instr-atstart=no only the steady frames (60 on) are measured.
 #include "app/RegisterAll.h"
 #include "ai/core/Novras.h"
 #include "ai/core/PatrolState.h"
