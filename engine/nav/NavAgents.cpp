@@ -386,9 +386,19 @@ void NavMeshSystem::Impl::Track(int i)
     Vec3& p = pos[k];
     if (r.corridorCount > 0 && r.polyIndex < r.corridorCount)
     {
-        if (Contains(r.corridor[static_cast<size_t>(r.polyIndex)], p))
+        const dtPolyRef here = r.corridor[static_cast<size_t>(r.polyIndex)];
+        // Strictly inside at the anchor and nearer to it than to any edge: inside still, which is
+        // what the polygon test would say.
+        const bool nearAnchor = here == r.anchorRef && Horizontal2(p - r.anchor) < r.anchorClear2;
+        if (nearAnchor || Contains(here, p))
         {
-            poly[k] = r.corridor[static_cast<size_t>(r.polyIndex)];
+            if (!nearAnchor)
+            {
+                r.anchor = p;
+                r.anchorClear2 = InsideClearance2(here, p);
+                r.anchorRef = r.anchorClear2 > 0.0f ? here : 0;
+            }
+            poly[k] = here;
             p.y = SurfaceHeight(poly[k], p);
             return;
         }

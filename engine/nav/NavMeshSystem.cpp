@@ -14,6 +14,7 @@
 #include <DetourProximityGrid.h>
 
 #include <algorithm>
+#include <limits>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -163,6 +164,31 @@ bool NavMeshSystem::Impl::Contains(dtPolyRef ref, const Vec3& p) const
             return false;
     }
     return true;
+}
+
+float NavMeshSystem::Impl::InsideClearance2(dtPolyRef ref, const Vec3& p) const
+{
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* pg = nullptr;
+    mesh->getTileAndPolyByRefUnsafe(ref, &tile, &pg);
+    if (pg->getType() != DT_POLYTYPE_GROUND)
+        return 0.0f;
+    bool positive = false, negative = false;
+    float nearest = std::numeric_limits<float>::infinity();
+    const int n = pg->vertCount;
+    for (int j = 0, k = n - 1; j < n; k = j++)
+    {
+        const float* a = &tile->verts[pg->verts[k] * 3];
+        const float* b = &tile->verts[pg->verts[j] * 3];
+        const float ex = b[0] - a[0], ez = b[2] - a[2];
+        const float cross = ex * (p.z - a[2]) - ez * (p.x - a[0]);
+        (cross > 0.0f ? positive : negative) = true;
+        const float length2 = ex * ex + ez * ez;
+        if (cross == 0.0f || (positive && negative) || !(length2 > 0.0f))
+            return 0.0f;
+        nearest = std::min(nearest, cross * cross / length2);
+    }
+    return nearest;
 }
 
 dtPolyRef NavMeshSystem::Impl::Nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMesh) const

@@ -72,6 +72,11 @@ struct Route
     RouteArray<dtPolyRef> corridor;
     int corridorCount = 0;
     int polyIndex = 0; ///< corridor entry the agent stands in
+    // A point well inside polygon `anchorRef` and how far (squared, across the ground) from it the
+    // agent stays inside too: most frames its polygon is known without testing the polygon.
+    Vec3 anchor{0.0f};
+    float anchorClear2 = 0.0f;
+    dtPolyRef anchorRef = 0;
 
     Vec3 requested{0.0f};     ///< destination as asked
     Vec3 goal{0.0f};          ///< requested point snapped onto the mesh
@@ -96,6 +101,7 @@ struct Route
         cornersCut = false;
         corridorCount = 0;
         polyIndex = 0;
+        anchorRef = 0;
         linkCorner = -1;
         linkCorridor = -1;
         linkRef = 0;
@@ -165,6 +171,9 @@ struct NavMeshSystem::Impl
     void BuildPlanes();
     float SurfaceHeight(dtPolyRef ref, const Vec3& p) const;
     bool Contains(dtPolyRef ref, const Vec3& p) const;
+    /// Squared distance across the ground from `p` to the nearest edge of polygon `ref`, when `p`
+    /// is strictly inside it; 0 otherwise.
+    float InsideClearance2(dtPolyRef ref, const Vec3& p) const;
     dtPolyRef Nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMesh) const;
     void MapLinks();
     void DropMesh();
