@@ -352,6 +352,37 @@ TEST_F(NavAgentTest, RebakeWithANewBlockReroutesAgentsOnTheWay)
     EXPECT_LT(math::Distance(agent.transform().position(), goal), 0.01f);
 }
 
+TEST_F(NavAgentTest, WalksUpARampOnItsSurface)
+{
+    // A 10 degree ramp from the floor up to 2 m: the object keeps to the floor, then to the
+    // ramp's slope, frame by frame, up to a goal on the ramp.
+    const float tilt = 10.0f * math::deg2Rad;
+    std::vector<NavSourceMesh> level = navtest::FloorWithBlocks();
+    level.push_back(NavSourceMesh::Box({0, 0, 0}, {12, 0.2f, 4},
+                                       math::TRS({0, 1.0f, 0}, glm::angleAxis(tilt, Vec3(0, 0, 1)), Vec3(1))));
+    ASSERT_TRUE(nav.Bake(settings, level));
+    auto rampTop = [&](float x) { return 1.0f + std::tan(tilt) * (x + 0.1f * std::sin(tilt)) + 0.1f / std::cos(tilt); };
+    NavAgent& agent = Spawn("Climber", {-9, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({4, rampTop(4), 0}));
+    int onRamp = 0;
+    const bool arrived = StepUntil(
+        [&] {
+            const Vec3 p = agent.transform().position();
+            if (p.x < -8.0f)
+                EXPECT_NEAR(p.y, 0.0f, 0.1f) << p.x;
+            else if (p.x > -4.0f)
+            {
+                EXPECT_NEAR(p.y, rampTop(p.x), 0.25f) << p.x;
+                ++onRamp;
+            }
+            return Arrived(agent);
+        },
+        12.0);
+    EXPECT_TRUE(arrived);
+    EXPECT_GT(onRamp, 60);
+    EXPECT_NEAR(agent.transform().position().y, rampTop(4), 0.25f);
+}
+
 TEST_F(NavAgentTest, BaseOffsetLiftsTheObjectAboveTheSurface)
 {
     NavAgent& agent = Spawn("Tall", {0, 1.0f, 0});
