@@ -25,12 +25,20 @@ public:
     TaggedObjectFinder& operator=(const TaggedObjectFinder&) = default;
     virtual ~TaggedObjectFinder() = default;
 
+private:
+    // What every query of every frame reads, first and together (next to the vtable pointer).
+    PooledVector<TransformRef> taggedTransforms;
+    // The list is checked again only after something was destroyed or re-tagged somewhere.
+    uint64_t checkedHandleEpoch = 0;
+    uint64_t checkedTagChanges = 0;
+
+public:
+    /// When the cache is rebuilt. Level data.
+    CachePoint cachePoint = CachePoint::Awake;
     /// This finder keeps its own tag list and is not replaced by its owner's finder. Level data.
     bool useCustomTags = false;
     /// Tags searched, in order. Level data.
     std::vector<std::string> tags{"Player"};
-    /// When the cache is rebuilt. Level data.
-    CachePoint cachePoint = CachePoint::Awake;
 
     /// A new finder with default settings, from the scene pools (agents read it every frame).
     static std::shared_ptr<TaggedObjectFinder> Create();
@@ -59,11 +67,7 @@ private:
     void DropRetagged();
 
     Scene* boundScene = nullptr;
-    PooledVector<TransformRef> taggedTransforms;
     std::vector<GameObject*> found; // reused by every rebuild
-    // The list is checked again only after something was destroyed or re-tagged somewhere.
-    uint64_t checkedHandleEpoch = 0;
-    uint64_t checkedTagChanges = 0;
 };
 
 /// A component's finder is written to level data as its settings; reading fills the component's own finder.
