@@ -14,10 +14,10 @@
 #include <DetourProximityGrid.h>
 
 #include <algorithm>
-#include <limits>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace ft
 {
