@@ -388,16 +388,19 @@ void NavMeshSystem::Impl::Track(int i)
     {
         const dtPolyRef here = r.corridor[static_cast<size_t>(r.polyIndex)];
         // Strictly inside at the anchor and nearer to it than to any edge: inside still, which is
-        // what the polygon test would say.
-        const bool nearAnchor = here == r.anchorRef && Horizontal2(p - r.anchor) < r.anchorClear2;
-        if (nearAnchor || Contains(here, p))
+        // what the polygon test would say. Away from the anchor, one walk round the edges both
+        // answers "strictly inside" and measures the new anchor's clearance; only a point on or
+        // beyond an edge needs the polygon test with its tolerance.
+        bool inside = here == r.anchorRef && Horizontal2(p - r.anchor) < r.anchorClear2;
+        if (!inside)
         {
-            if (!nearAnchor)
-            {
-                r.anchor = p;
-                r.anchorClear2 = InsideClearance2(here, p);
-                r.anchorRef = r.anchorClear2 > 0.0f ? here : 0;
-            }
+            r.anchor = p;
+            r.anchorClear2 = InsideClearance2(here, p);
+            r.anchorRef = r.anchorClear2 > 0.0f ? here : 0;
+            inside = r.anchorRef != 0 || Contains(here, p);
+        }
+        if (inside)
+        {
             poly[k] = here;
             p.y = SurfaceHeight(poly[k], p);
             return;
