@@ -237,6 +237,17 @@ bool PatrolState::Reason(Novras& fsm)
     return true;
 }
 
+Vec3 PatrolState::PointPosition(const Transform& point)
+{
+    if (pointCopy.point != &point || pointCopy.watchedChanges != Transform::WatchedChanges() ||
+        pointCopy.handleEpoch != HandleTable::Epoch())
+    {
+        point.Watch();
+        pointCopy = {&point, Transform::WatchedChanges(), HandleTable::Epoch(), point.position()};
+    }
+    return pointCopy.position;
+}
+
 Vec3 PatrolState::GetNextMovement(Novras& fsm)
 {
     const Vec3 from = AgentPosition(fsm);
@@ -257,7 +268,7 @@ Vec3 PatrolState::GetNextMovement(Novras& fsm)
         AdvancePatrolPoint();
         return from;
     }
-    const Vec3 dest = point->position();
+    const Vec3 dest = PointPosition(*point);
     if (CheckIfWithinThreshold(from, dest, GetSquarePointDistanceThreshold(pointDistanceThreshold)))
         AdvancePatrolPoint();
     return dest;

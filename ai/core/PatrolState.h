@@ -35,6 +35,15 @@ protected:
     int currentPatrolPoint = 0;
     /// Step through the route: +1 or -1.
     int patrolDirection = 1;
+    /// The point walked to and its position as last read: route points rarely move, and the
+    /// point's own transform is the one object of the frame found at no regular address.
+    struct PointCopy
+    {
+        const Transform* point = nullptr;
+        uint64_t watchedChanges = 0;
+        uint64_t handleEpoch = 0;
+        Vec3 position{0.0f};
+    } pointCopy;
 
 public:
     /// Distance at which a point counts as reached, metres. Level data.
@@ -90,6 +99,8 @@ private:
     /// False (after one warning) when the route gives nowhere to walk.
     bool RouteUsable(Novras& fsm);
     int RouteLength() const { return static_cast<int>(patrolPoints.size()); }
+    /// The point's world position, from the copy while no watched transform has moved.
+    Vec3 PointPosition(const Transform& point);
 
     /// Facing object one unit ahead of the agent, made on the first entry.
     TransformRef rotationHelper;

@@ -22,6 +22,9 @@ void Transform::MarkWorldDirty()
 {
     // A dirty transform's descendants are dirty already: their matrices are only rebuilt through
     // this one's, which cleans it first. So a second change in a frame touches no child.
+    // A root's reads never clean it, so a watched one counts before that early way out.
+    if (watched)
+        ++watchedChanges;
     if (dirty)
         return;
     if (parentTf)
@@ -35,7 +38,11 @@ void Transform::MarkSubtreeDirty()
     // Only the children read since the last change can be clean: an agent's eye is, the objects
     // that merely carry its states are not, and are never touched here.
     for (Transform* c : cleanChildren)
+    {
+        if (c->watched)
+            ++watchedChanges;
         c->MarkSubtreeDirty();
+    }
     cleanChildren.clear();
 }
 

@@ -77,6 +77,14 @@ public:
     /// compare it to skip work).
     uint32_t version() const;
 
+    /// Marks this transform as one whose world pose others keep copies of (a patrol route's
+    /// points). From then on every change that can move it counts in WatchedChanges().
+    void Watch() const { watched = true; }
+    /// Moves on whenever a watched transform's world pose may have changed: a copy of a watched
+    /// pose is good while this and HandleTable::Epoch() stand still, without reading the
+    /// transform again.
+    static uint64_t WatchedChanges() { return watchedChanges; }
+
     static void Describe(TypeBuilder<Transform>& type);
 
 private:
@@ -95,11 +103,14 @@ private:
     Transform* parentTf = nullptr;
     uint32_t changeVersion = 0; ///< changes of the own local pose; version() adds the parents'
     mutable bool dirty = true;
+    mutable bool watched = false;
     Vec3 localPos{0.0f};
     Quat localRot{1, 0, 0, 0};
     Vec3 localScl{1.0f};
     std::vector<Transform*> childList;
     mutable std::vector<Transform*> cleanChildren; ///< children whose matrix is up to date
     mutable Mat4 worldMatrix{1.0f};
+
+    inline static uint64_t watchedChanges = 0;
 };
 } // namespace ft

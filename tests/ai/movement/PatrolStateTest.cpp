@@ -216,6 +216,25 @@ TEST_F(PatrolTest, SetPatrolPointsStartsAtTheFirstPointAndRefusesShortLists)
     }
 }
 
+// The state keeps the point's position between frames: a point that moves, itself or with its
+// group, is followed from the next frame on.
+TEST_F(PatrolTest, APointThatMovesIsFollowed)
+{
+    SquareRoute();
+    agent.Finish();
+    h.StepFrames(2);
+    Transform& target = *patrol.GetCurrentPatrolTarget();
+    const Vec3 at = target.position();
+    EXPECT_EQ(agent.fsm.currentDestination(), at);
+    target.SetPosition(at + Vec3(2, 0, 0));
+    h.StepFrames(1);
+    ASSERT_EQ(patrol.GetCurrentPatrolTarget(), &target);
+    EXPECT_EQ(agent.fsm.currentDestination(), at + Vec3(2, 0, 0));
+    route.transform().SetPosition({0, 0, -2});
+    h.StepFrames(1);
+    EXPECT_EQ(agent.fsm.currentDestination(), at + Vec3(2, 0, -2));
+}
+
 TEST_F(PatrolTest, AClearedRouteIsBuiltAgainFromTheGroupOnTheNextEntry)
 {
     SquareRoute();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -300,4 +301,38 @@ TEST_F(CoreScene, AChildSeesEveryChangeOfItsParents)
     p.transform().SetPosition({60, 0, 0});
     GameObject& next = h.Create("Next", &p.transform());
     EXPECT_NEAR(next.transform().position().x, 60.0f, 1e-5f);
+}
+
+// Patrol routes keep copies of their points' positions and trust them while the count stands
+// still: every way a watched point can move must count, and moving anything else must not.
+TEST_F(CoreScene, EveryMoveOfAWatchedTransformCountsAndNoOtherDoes)
+{
+    GameObject& root = h.Create("Root");
+    GameObject& group = h.Create("Group");
+    GameObject& point = h.Create("Point", &group.transform());
+    GameObject& walker = h.Create("Walker");
+    GameObject& walkerEye = h.Create("Eye", &walker.transform());
+    root.transform().Watch();
+    point.transform().Watch();
+    (void)point.transform().position(); // a copy taken: the point is up to date
+    (void)walkerEye.transform().position();
+
+    const auto moves = [](const std::function<void()>& change) {
+        const uint64_t before = Transform::WatchedChanges();
+        change();
+        return Transform::WatchedChanges() != before;
+    };
+    EXPECT_FALSE(moves([&] { walker.transform().SetPosition({1, 0, 0}); }));
+    EXPECT_FALSE(moves([&] { walker.transform().SetPosition({2, 0, 0}); }));
+    // A root is never cleaned by reading it, so its second change must count as well.
+    EXPECT_TRUE(moves([&] { root.transform().SetPosition({1, 0, 0}); }));
+    EXPECT_TRUE(moves([&] { root.transform().SetPosition({2, 0, 0}); }));
+    EXPECT_TRUE(moves([&] { group.transform().SetPosition({0, 0, 3}); }));
+    (void)point.transform().position();
+    EXPECT_TRUE(moves([&] { group.transform().SetEulerAngles({0, 90, 0}); }));
+    (void)point.transform().position();
+    EXPECT_TRUE(moves([&] { point.transform().SetParent(&walker.transform(), false); }));
+    EXPECT_NEAR(point.transform().position().x, 2.0f, 1e-5f);
+    EXPECT_TRUE(moves([&] { walker.transform().SetPosition({5, 0, 0}); })) << "its new parent moves it";
+    EXPECT_NEAR(point.transform().position().x, 5.0f, 1e-5f);
 }
