@@ -28,7 +28,7 @@ void Transform::MarkWorldDirty()
     if (dirty)
         return;
     if (parentTf)
-        std::erase(parentTf->cleanChildren, this);
+        parentTf->cleanChildren.Remove(this);
     MarkSubtreeDirty();
 }
 
@@ -37,13 +37,12 @@ void Transform::MarkSubtreeDirty()
     dirty = true;
     // Only the children read since the last change can be clean: an agent's eye is, the objects
     // that merely carry its states are not, and are never touched here.
-    for (Transform* c : cleanChildren)
-    {
+    cleanChildren.ForEach([](Transform* c) {
         if (c->watched)
             ++watchedChanges;
         c->MarkSubtreeDirty();
-    }
-    cleanChildren.clear();
+    });
+    cleanChildren.Clear();
 }
 
 uint32_t Transform::version() const
@@ -62,7 +61,7 @@ const Mat4& Transform::localToWorldMatrix() const
         worldMatrix = parentTf ? parentTf->localToWorldMatrix() * local : local;
         dirty = false;
         if (parentTf)
-            parentTf->cleanChildren.push_back(const_cast<Transform*>(this));
+            parentTf->cleanChildren.Add(const_cast<Transform*>(this));
     }
     return worldMatrix;
 }
@@ -181,7 +180,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         parentTf->childList.push_back(this);
         // Room for every child on the up-to-date list now, so that reading a child's pose (any
         // frame, the first time) never grows it.
-        parentTf->cleanChildren.reserve(parentTf->childList.capacity());
+        parentTf->cleanChildren.Reserve(parentTf->childList.capacity());
     }
     if (worldPositionStays)
     {

@@ -96,8 +96,51 @@ private:
     void DropChild(Transform* child)
     {
         std::erase(childList, child);
-        std::erase(cleanChildren, child);
+        cleanChildren.Remove(child);
     }
+    /// The children whose matrix is up to date. Most transforms have at most one (an agent's
+    /// eye): it is kept in the transform itself, so that marking the children and adding one back
+    /// touch no other memory.
+    class UpToDateChildren
+    {
+    public:
+        void Add(Transform* t)
+        {
+            if (!first)
+                first = t;
+            else
+                more.push_back(t);
+        }
+        void Remove(Transform* t)
+        {
+            if (first == t)
+            {
+                first = more.empty() ? nullptr : more.back();
+                if (!more.empty())
+                    more.pop_back();
+            }
+            else
+                std::erase(more, t);
+        }
+        template <typename Fn> void ForEach(Fn fn) const
+        {
+            if (first)
+                fn(first);
+            for (Transform* t : more)
+                fn(t);
+        }
+        void Clear()
+        {
+            first = nullptr;
+            more.clear();
+        }
+        /// Room for `n` in all, so that a first read of a child never allocates.
+        void Reserve(size_t n) { more.reserve(n > 0 ? n - 1 : 0); }
+
+    private:
+        Transform* first = nullptr;
+        std::vector<Transform*> more;
+    };
     // Ordered by use: what every read and write checks shares the line of the component header,
     // the local pose and the children the next one; the world matrix, read by children, the last.
     Transform* parentTf = nullptr;
@@ -108,7 +151,7 @@ private:
     Quat localRot{1, 0, 0, 0};
     Vec3 localScl{1.0f};
     std::vector<Transform*> childList;
-    mutable std::vector<Transform*> cleanChildren; ///< children whose matrix is up to date
+    mutable UpToDateChildren cleanChildren;
     mutable Mat4 worldMatrix{1.0f};
 
     inline static uint64_t watchedChanges = 0;

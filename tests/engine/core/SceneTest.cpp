@@ -301,6 +301,21 @@ TEST_F(CoreScene, AChildSeesEveryChangeOfItsParents)
     p.transform().SetPosition({60, 0, 0});
     GameObject& next = h.Create("Next", &p.transform());
     EXPECT_NEAR(next.transform().position().x, 60.0f, 1e-5f);
+
+    // Several up-to-date children: each follows, also after the first one read has gone.
+    GameObject& second = h.Create("Second", &p.transform());
+    GameObject& third = h.Create("Third", &p.transform());
+    EXPECT_NEAR(second.transform().position().x, 60.0f, 1e-5f);
+    EXPECT_NEAR(third.transform().position().x, 60.0f, 1e-5f);
+    p.transform().SetPosition({70, 0, 0});
+    EXPECT_NEAR(third.transform().position().x, 70.0f, 1e-5f);
+    EXPECT_NEAR(next.transform().position().x, 70.0f, 1e-5f);
+    EXPECT_NEAR(second.transform().position().x, 70.0f, 1e-5f);
+    h.scene().DestroyImmediate(&third);
+    h.StepFrames(1);
+    p.transform().SetPosition({80, 0, 0});
+    EXPECT_NEAR(next.transform().position().x, 80.0f, 1e-5f);
+    EXPECT_NEAR(second.transform().position().x, 80.0f, 1e-5f);
 }
 
 // Patrol routes keep copies of their points' positions and trust them while the count stands
