@@ -46,7 +46,7 @@ void TaggedObjectFinder::Rebuild()
 void TaggedObjectFinder::DropDestroyed()
 {
     if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), [](const TransformRef& t) { return !t; }))
-        std::erase_if(taggedTransforms, [](const TransformRef& t) { return !t; });
+        taggedTransforms.EraseIf([](const TransformRef& t) { return !t; });
 }
 
 void TaggedObjectFinder::DropRetagged()
@@ -56,10 +56,10 @@ void TaggedObjectFinder::DropRetagged()
         return std::none_of(tags.begin(), tags.end(), [&](const std::string& tag) { return tag == objectTag; });
     };
     if (std::any_of(taggedTransforms.begin(), taggedTransforms.end(), retagged))
-        std::erase_if(taggedTransforms, retagged);
+        taggedTransforms.EraseIf(retagged);
 }
 
-const PooledVector<TransformRef>& TaggedObjectFinder::GetTransforms()
+const TaggedObjectFinder::TransformList& TaggedObjectFinder::GetTransforms()
 {
     if (checkedHandleEpoch != HandleTable::Epoch())
     {

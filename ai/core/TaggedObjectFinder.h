@@ -4,6 +4,7 @@
 // triggers, so one search serves them all.
 #include "ai/core/CachePoint.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/scene/InlineVector.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Ref.h"
 
@@ -20,6 +21,9 @@ class Transform;
 class TaggedObjectFinder
 {
 public:
+    /// A game has one player or a few: the usual list lives inside the finder.
+    using TransformList = InlineVector<TransformRef, 1>;
+
     TaggedObjectFinder() = default;
     TaggedObjectFinder(const TaggedObjectFinder&) = default;
     TaggedObjectFinder& operator=(const TaggedObjectFinder&) = default;
@@ -27,7 +31,7 @@ public:
 
 private:
     // What every query of every frame reads, first and together (next to the vtable pointer).
-    PooledVector<TransformRef> taggedTransforms;
+    TransformList taggedTransforms;
     // The list is checked again only after something was destroyed or re-tagged somewhere.
     uint64_t checkedHandleEpoch = 0;
     uint64_t checkedTagChanges = 0;
@@ -53,7 +57,7 @@ public:
     void CacheTransforms();
 
     /// The cached targets, without destroyed or re-tagged entries. The list belongs to the finder.
-    const PooledVector<TransformRef>& GetTransforms();
+    const TransformList& GetTransforms();
 
     static void Describe(TypeBuilder<TaggedObjectFinder>& type);
 

@@ -7,7 +7,7 @@ namespace ft::aitest
 {
 namespace
 {
-std::vector<Transform*> Plain(const PooledVector<TransformRef>& refs)
+std::vector<Transform*> Plain(const TaggedObjectFinder::TransformList& refs)
 {
     std::vector<Transform*> out;
     for (const TransformRef& r : refs)

@@ -1,3 +1,4 @@
+#include "engine/scene/InlineVector.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
 #include "harness/SceneHarness.h"
@@ -55,4 +56,31 @@ TEST(ObjectPool, ScenesGiveEveryBlockBackWhenTheyGo)
         h.StepFrames(1);
     }
     EXPECT_EQ(ObjectPool::LiveBlocks(), live);
+}
+
+// Lists past their inline room move to the heap and keep every element in order; copies are
+// independent; removal keeps the order of the rest.
+TEST(InlineVector, GrowsPastItsRoomCopiesAndErasesInOrder)
+{
+    InlineVector<int, 2> v;
+    EXPECT_TRUE(v.empty());
+    for (int i = 0; i < 9; ++i)
+        v.push_back(i);
+    ASSERT_EQ(v.size(), 9u);
+    EXPECT_GE(v.capacity(), 9u);
+    EXPECT_EQ(std::vector<int>(v.begin(), v.end()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+
+    InlineVector<int, 2> copy = v;
+    copy[0] = 42;
+    EXPECT_EQ(v[0], 0) << "a copy owns its elements";
+    EXPECT_EQ(v.EraseIf([](int x) { return x % 3 == 0; }), 3u);
+    EXPECT_EQ(std::vector<int>(v.begin(), v.end()), (std::vector<int>{1, 2, 4, 5, 7, 8}));
+
+    InlineVector<int, 2> small;
+    small.emplace_back(7);
+    copy = small;
+    EXPECT_EQ(std::vector<int>(copy.begin(), copy.end()), (std::vector<int>{7}));
+    small.clear();
+    EXPECT_TRUE(small.empty());
+    EXPECT_EQ(copy.size(), 1u);
 }
