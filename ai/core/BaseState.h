@@ -58,8 +58,9 @@ public:
     };
 
     // What the current state reads every frame comes first, next to the vtable pointer.
-    /// The state's own triggers, evaluated in order while it is current. Level data.
-    PooledVector<ComponentRef<BaseTrigger>> triggers;
+    /// The state's own triggers, evaluated in order while it is current. Level data. Most states
+    /// have one, kept inside the state.
+    InlineVector<ComponentRef<BaseTrigger>, 1> triggers;
     /// The finder of the state and its triggers; replaced by the agent's on entry unless it has
     /// custom tags. Its settings are level data.
     std::shared_ptr<TaggedObjectFinder> objectFinder = CreateObjectFinder();

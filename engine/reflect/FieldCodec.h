@@ -2,6 +2,7 @@
 // Field codecs: how each kind of field value is written to and read from JSON. The level loader,
 // level saving and object cloning all go through these, so a class declares its fields only once.
 #include "engine/math/Math.h"
+#include "engine/scene/InlineVector.h"
 #include "engine/scene/Ref.h"
 
 #include <nlohmann/json.hpp>
@@ -192,17 +193,18 @@ template <> struct FieldCodec<Curve>
     static void Read(Curve& v, const nlohmann::json& j, LoadContext& ctx);
 };
 
-template <typename V, typename A> struct FieldCodec<std::vector<V, A>>
+/// A list field (any container with clear, resize, indexing and iteration), as a JSON array.
+template <typename List, typename V> struct ListCodec
 {
     static std::string TypeName() { return "array of " + FieldCodec<V>::TypeName(); }
-    static nlohmann::json Write(const std::vector<V, A>& v, SaveContext& ctx)
+    static nlohmann::json Write(const List& v, SaveContext& ctx)
     {
         nlohmann::json out = nlohmann::json::array();
         for (const V& e : v)
             out.push_back(FieldCodec<V>::Write(e, ctx));
         return out;
     }
-    static void Read(std::vector<V, A>& v, const nlohmann::json& j, LoadContext& ctx)
+    static void Read(List& v, const nlohmann::json& j, LoadContext& ctx)
     {
         if (!j.is_array())
         {
@@ -218,6 +220,12 @@ template <typename V, typename A> struct FieldCodec<std::vector<V, A>>
             FieldCodec<V>::Read(v[i], j[i], ctx);
         }
     }
+};
+template <typename V, typename A> struct FieldCodec<std::vector<V, A>> : ListCodec<std::vector<V, A>, V>
+{
+};
+template <typename V, std::size_t N> struct FieldCodec<InlineVector<V, N>> : ListCodec<InlineVector<V, N>, V>
+{
 };
 
 template <> struct FieldCodec<ObjectRef>

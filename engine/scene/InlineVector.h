@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -25,6 +26,7 @@ public:
     using size_type = std::size_t;
 
     InlineVector() = default;
+    InlineVector(std::initializer_list<T> values) { Assign(values.begin(), values.size()); }
     InlineVector(const InlineVector& other) { Assign(other.begin(), other.size()); }
     InlineVector& operator=(const InlineVector& other)
     {
@@ -33,6 +35,12 @@ public:
             count = 0;
             Assign(other.begin(), other.size());
         }
+        return *this;
+    }
+    InlineVector& operator=(std::initializer_list<T> values)
+    {
+        count = 0;
+        Assign(values.begin(), values.size());
         return *this;
     }
     ~InlineVector() = default;
@@ -50,6 +58,14 @@ public:
     const T& operator[](std::size_t i) const { return data()[i]; }
 
     void clear() { count = 0; }
+    /// New elements are value-initialised.
+    void resize(std::size_t n)
+    {
+        reserve(n);
+        for (std::size_t i = count; i < n; ++i)
+            std::construct_at(data() + i);
+        count = static_cast<uint32_t>(n);
+    }
     void reserve(std::size_t n)
     {
         if (n <= capacity())
