@@ -36,11 +36,11 @@ void Component::SetEnabled(bool on)
 }
 
 // Default hooks take the component out of their phase list, so the loop never calls them again.
-void Component::OnFixedUpdate(float) { hooks &= ~HookFixedUpdate; }
-void Component::OnUpdate(float) { hooks &= ~HookUpdate; }
-void Component::OnLateUpdate(float) { hooks &= ~HookLateUpdate; }
-void Component::OnGui() { hooks &= ~HookGui; }
-void Component::OnPostRender(RenderImage&, RenderImage&) { hooks &= ~HookPostRender; }
+void Component::OnFixedUpdate(float) { hooks &= static_cast<uint8_t>(~HookFixedUpdate); }
+void Component::OnUpdate(float) { hooks &= static_cast<uint8_t>(~HookUpdate); }
+void Component::OnLateUpdate(float) { hooks &= static_cast<uint8_t>(~HookLateUpdate); }
+void Component::OnGui() { hooks &= static_cast<uint8_t>(~HookGui); }
+void Component::OnPostRender(RenderImage&, RenderImage&) { hooks &= static_cast<uint8_t>(~HookPostRender); }
 
 void Component::StartRoutine(Routine routine)
 {

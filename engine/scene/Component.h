@@ -84,7 +84,7 @@ public:
     bool IsInvoking(std::string_view method = {}) const;
 
     /// Phase membership bits; a hook left at the base implementation clears its bit on first call.
-    enum Hook : uint32_t
+    enum Hook : uint8_t
     {
         HookFixedUpdate = 1u << 0,
         HookUpdate = 1u << 1,
@@ -92,8 +92,6 @@ public:
         HookGui = 1u << 3,
         HookPostRender = 1u << 4,
     };
-    uint32_t hooks = HookFixedUpdate | HookUpdate | HookLateUpdate | HookGui | HookPostRender;
-
 private:
     friend class GameObject;
     friend class Scene;
@@ -101,6 +99,13 @@ private:
     GameObject* owner = nullptr;
     const TypeInfo* typeInfo = nullptr;
     Handle handle;
+
+public:
+    // One byte beside the flags: the header stays 40 bytes, and with the first fields of a
+    // derived class in the same cache line.
+    uint8_t hooks = HookFixedUpdate | HookUpdate | HookLateUpdate | HookGui | HookPostRender;
+
+private:
     bool enabledFlag = true;
     bool created = false;
     bool started = false;
