@@ -15,18 +15,17 @@ std::string AIComponent::DefaultDisplayName() const
 
 const std::string& AIComponent::GetDisplayName()
 {
-    if (!displayNameSet)
-    {
-        displayName = DefaultDisplayName();
-        displayNameSet = true;
-    }
-    return displayName;
+    if (!displayName)
+        displayName = std::make_unique<std::string>(DefaultDisplayName());
+    return *displayName;
 }
 
 void AIComponent::SetDisplayName(const std::string& newDisplayName)
 {
-    displayName = newDisplayName;
-    displayNameSet = true;
+    if (displayName)
+        *displayName = newDisplayName;
+    else
+        displayName = std::make_unique<std::string>(newDisplayName);
 }
 
 int AIComponent::GetSaveID()

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/time/Time.h"
 
+#include <memory>
 #include <string>
 
 namespace ft
@@ -13,7 +14,6 @@ class AIComponent : public Component
 private:
     // Read every frame by every agent, state and trigger: next to the vtable pointer.
     mutable const Time* clock = nullptr;
-    bool displayNameSet = false;
 
 public:
     /// Persistent id; -1 until one is handed out. Level data.
@@ -41,7 +41,9 @@ protected:
     const Time& Clock() const { return clock ? *clock : FindClock(); }
 
     // Filled from DefaultDisplayName on first use: the class is only fully known after construction.
-    std::string displayName;
+    // Out of line: names are for designers and messages, and the fields every frame reads then
+    // start right after the header, in its cache line or the next.
+    std::unique_ptr<std::string> displayName;
 
 private:
     const Time& FindClock() const;
