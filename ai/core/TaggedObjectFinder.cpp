@@ -39,9 +39,10 @@ void TaggedObjectFinder::Rebuild()
             taggedTransforms.emplace_back(&object->transform());
     }
     found.clear();
-    checkedHandleEpoch = HandleTable::Epoch();
-    checkedTagChanges = ObjectTag::Changes();
+    checkedChanges = Changes();
 }
+
+uint64_t TaggedObjectFinder::Changes() { return HandleTable::Epoch() + ObjectTag::Changes(); }
 
 void TaggedObjectFinder::DropDestroyed()
 {
@@ -61,15 +62,11 @@ void TaggedObjectFinder::DropRetagged()
 
 const TaggedObjectFinder::TransformList& TaggedObjectFinder::GetTransforms()
 {
-    if (checkedHandleEpoch != HandleTable::Epoch())
+    if (checkedChanges != Changes())
     {
-        DropDestroyed();
-        checkedHandleEpoch = HandleTable::Epoch();
-    }
-    if (checkedTagChanges != ObjectTag::Changes())
-    {
+        DropDestroyed(); // first: the tag check reads every entry's object
         DropRetagged();
-        checkedTagChanges = ObjectTag::Changes();
+        checkedChanges = Changes();
     }
     return taggedTransforms;
 }

@@ -29,18 +29,20 @@ public:
     TaggedObjectFinder& operator=(const TaggedObjectFinder&) = default;
     virtual ~TaggedObjectFinder() = default;
 
-private:
-    // What every query of every frame reads, first and together (next to the vtable pointer).
-    TransformList taggedTransforms;
-    // The list is checked again only after something was destroyed or re-tagged somewhere.
-    uint64_t checkedHandleEpoch = 0;
-    uint64_t checkedTagChanges = 0;
-
-public:
+    // What every query of every frame reads comes first: with the vtable pointer, one cache line.
     /// When the cache is rebuilt. Level data.
     CachePoint cachePoint = CachePoint::Awake;
     /// This finder keeps its own tag list and is not replaced by its owner's finder. Level data.
     bool useCustomTags = false;
+
+private:
+    TransformList taggedTransforms;
+    // The list is checked again only after something was destroyed or re-tagged somewhere: both
+    // counts only grow, so their sum moves whenever either does.
+    uint64_t checkedChanges = 0;
+    static uint64_t Changes();
+
+public:
     /// Tags searched, in order. Level data.
     std::vector<std::string> tags{"Player"};
 
