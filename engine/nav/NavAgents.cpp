@@ -254,10 +254,18 @@ bool NavMeshSystem::Impl::Retarget(int i)
     dtPolyRef visited[maxVisited];
     int visitedCount = 0;
     Vec3 reached;
-    if (dtStatusFailed(query->moveAlongSurface(r.corridor[static_cast<size_t>(r.corridorCount - 1)], &r.planned.x,
-                                               &r.goal.x, &filter, &reached.x, visited, &visitedCount,
-                                               maxVisited)) ||
-        visitedCount == 0)
+    const dtPolyRef last = r.corridor[static_cast<size_t>(r.corridorCount - 1)];
+    if (last == r.goalRef && WellInside(last, r.goal))
+    {
+        // The goal moved inside the corridor's last polygon: the surface walk would stop there
+        // at once, at the goal itself.
+        visited[0] = last;
+        visitedCount = 1;
+        reached = r.goal;
+    }
+    else if (dtStatusFailed(query->moveAlongSurface(last, &r.planned.x, &r.goal.x, &filter, &reached.x, visited,
+                                                    &visitedCount, maxVisited)) ||
+             visitedCount == 0)
         return false;
     // Only a goal that slid in the open is cheap; round a wall a real search finds the better way.
     if (Horizontal2(reached - r.goal) > 1e-6f || visited[visitedCount - 1] != r.goalRef)
@@ -330,9 +338,33 @@ bool NavMeshSystem::Impl::RefreshCorners(int i)
     if (count <= 0)
         return false;
     int nc = 0;
-    const dtStatus st = query->findStraightPath(
-        &pos[k].x, &r.planned.x, r.corridor.data() + r.polyIndex, count, &r.corners[0].x, r.cornerFlags.data(),
-        r.cornerRefs.data(), &nc, nav::maxCorners, 0);
+    dtStatus st = DT_SUCCESS;
+    const dtPolyRef here = r.corridor[static_cast<size_t>(r.polyIndex)];
+    if (count == 1 && WellInside(here, r.planned) && WellInside(here, pos[k]))
+    {
+        // Both ends inside one convex polygon: the string-pulled path is the segment between
+        // them, as the query returns it (a start on the goal is merged into the goal's corner).
+        r.corners[0] = pos[k];
+        r.cornerFlags[0] = DT_STRAIGHTPATH_START;
+        r.cornerRefs[0] = here;
+        nc = 1;
+        if (dtVequal(&pos[k].x, &r.planned.x))
+        {
+            r.cornerFlags[0] = DT_STRAIGHTPATH_END;
+            r.cornerRefs[0] = 0;
+        }
+        else
+        {
+            r.corners[1] = r.planned;
+            r.cornerFlags[1] = DT_STRAIGHTPATH_END;
+            r.cornerRefs[1] = 0;
+            nc = 2;
+        }
+    }
+    else
+        st = query->findStraightPath(&pos[k].x, &r.planned.x, r.corridor.data() + r.polyIndex, count,
+                                     &r.corners[0].x, r.cornerFlags.data(), r.cornerRefs.data(), &nc,
+                                     nav::maxCorners, 0);
     if (dtStatusFailed(st) || nc == 0)
         return false;
     r.cornerCount = nc;

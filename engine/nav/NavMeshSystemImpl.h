@@ -174,6 +174,9 @@ struct NavMeshSystem::Impl
     /// Squared distance across the ground from `p` to the nearest edge of polygon `ref`, when `p`
     /// is strictly inside it; 0 otherwise.
     float InsideClearance2(dtPolyRef ref, const Vec3& p) const;
+    /// Inside the polygon by more than a centimetre, where Detour's own inside test cannot
+    /// disagree for rounding.
+    bool WellInside(dtPolyRef ref, const Vec3& p) const { return InsideClearance2(ref, p) > 1e-4f; }
     dtPolyRef Nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMesh) const;
     void MapLinks();
     void DropMesh();
