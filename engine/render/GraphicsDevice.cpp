@@ -305,7 +305,7 @@ unsigned GraphicsDevice::TextureFor(Texture& texture)
     auto wrap = static_cast<int>(texture.wrapMode);
     if (gpu.appliedWrap != wrap)
     {
-        GLint w = texture.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        GLint w = texture.wrapMode == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
         gpu.appliedWrap = wrap;

@@ -63,7 +63,7 @@ RenderImage* RenderImage::GetTemporary(int w, int h, int depthBits)
             e.inUse = true;
             e.lastUsed = poolFrame;
             e.image->filterMode = FilterMode::Bilinear;
-            e.image->wrapMode = WrapMode::Clamp;
+            e.image->wrapMode = TextureWrap::Clamp;
             return e.image.get();
         }
     PoolEntry e;

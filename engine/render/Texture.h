@@ -16,7 +16,8 @@ enum class FilterMode
     Bilinear ///< Blends the four nearest texels.
 };
 
-enum class WrapMode
+// How texture reads beyond the edge behave (distinct from the animation clips' WrapMode).
+enum class TextureWrap
 {
     Clamp,
     Repeat
@@ -34,7 +35,7 @@ public:
     int height() const { return texHeight; }
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
-    WrapMode wrapMode = WrapMode::Clamp;
+    TextureWrap wrapMode = TextureWrap::Clamp;
     /// The file under assets/ it was read from ("" for others).
     std::string assetPath;
 
