@@ -31,12 +31,6 @@ float MoveTowardsAngle(float current, float target, float maxDelta)
 
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
-Vec3 Normalized(const Vec3& v)
-{
-    float len = Magnitude(v);
-    return len > 1e-5f ? v / len : Vec3(0.0f);
-}
-
 Vec3 ClampMagnitude(const Vec3& v, float maxLength)
 {
     float sq = SqrMagnitude(v);

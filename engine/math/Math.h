@@ -72,7 +72,11 @@ inline float Magnitude(const Vec3& v) { return std::sqrt(glm::dot(v, v)); }
 inline float Distance(const Vec3& a, const Vec3& b) { return Magnitude(a - b); }
 inline float SqrDistance(const Vec3& a, const Vec3& b) { return SqrMagnitude(a - b); }
 /// Unit vector, or zero for a vector too short to normalise.
-Vec3 Normalized(const Vec3& v);
+inline Vec3 Normalized(const Vec3& v)
+{
+    const float len = Magnitude(v);
+    return len > 1e-5f ? v / len : Vec3(0.0f);
+}
 Vec3 ClampMagnitude(const Vec3& v, float maxLength);
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal);
 /// Unsigned angle between two vectors in degrees (0..180).

@@ -66,23 +66,9 @@ const Mat4& Transform::localToWorldMatrix() const
     return worldMatrix;
 }
 
-Vec3 Transform::position() const
-{
-    if (!parentTf)
-        return localPos;
-    return Vec3(localToWorldMatrix()[3]);
-}
-
 void Transform::SetPosition(const Vec3& p)
 {
     SetLocalPosition(parentTf ? parentTf->InverseTransformPoint(p) : p);
-}
-
-Quat Transform::rotation() const
-{
-    if (!parentTf)
-        return localRot;
-    return parentTf->rotation() * localRot;
 }
 
 void Transform::SetRotation(const Quat& q)

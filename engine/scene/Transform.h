@@ -17,10 +17,16 @@ class Transform final : public Component
 public:
     Transform() { hooks = 0; }
 
-    // World space.
-    Vec3 position() const;
+    // World space. A root's pose and a clean child's point are read inline: agents read them
+    // many times a frame.
+    Vec3 position() const
+    {
+        if (!parentTf)
+            return localPos;
+        return dirty ? DirtyPosition() : Vec3(worldMatrix[3]);
+    }
     void SetPosition(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const { return parentTf ? parentTf->rotation() * localRot : localRot; }
     void SetRotation(const Quat& q);
     Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
     void SetEulerAngles(const Vec3& e) { SetRotation(math::FromEuler(e)); }
@@ -89,6 +95,7 @@ public:
 
 private:
     friend class Scene;
+    Vec3 DirtyPosition() const { return Vec3(localToWorldMatrix()[3]); }
     void MarkDirty();
     void MarkWorldDirty();
     void MarkSubtreeDirty();
