@@ -92,6 +92,7 @@ public:
         HookGui = 1u << 3,
         HookPostRender = 1u << 4,
     };
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -101,8 +102,8 @@ private:
     Handle handle;
 
 public:
-    // One byte beside the flags: the header stays 40 bytes, and with the first fields of a
-    // derived class in the same cache line.
+    // One byte, beside the flags: the header is 40 bytes, which leaves room in its cache line
+    // for a derived class's first fields.
     uint8_t hooks = HookFixedUpdate | HookUpdate | HookLateUpdate | HookGui | HookPostRender;
 
 private:
