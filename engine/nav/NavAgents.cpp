@@ -113,17 +113,6 @@ void NavMeshSystem::Impl::Remove(int i)
         pendingCursor = 0;
 }
 
-void NavMeshSystem::Impl::SetFlag(int i, uint8_t flag, bool on)
-{
-    uint8_t& f = flags[static_cast<size_t>(i)];
-    const uint8_t before = f;
-    f = on ? static_cast<uint8_t>(f | flag) : static_cast<uint8_t>(f & ~flag);
-    if ((before ^ f) & nav::Pending)
-        pendingCount += (f & nav::Pending) ? 1 : -1;
-    if ((before ^ f) & nav::NeedsPlace)
-        placeCount += (f & nav::NeedsPlace) ? 1 : -1;
-}
-
 // ---- Placement ----------------------------------------------------------------------------------
 
 void NavMeshSystem::Impl::ResetRoute(int i)
@@ -255,7 +244,8 @@ bool NavMeshSystem::Impl::Retarget(int i)
     int visitedCount = 0;
     Vec3 reached;
     const dtPolyRef last = r.corridor[static_cast<size_t>(r.corridorCount - 1)];
-    if (last == r.goalRef && WellInside(last, r.goal))
+    const bool goalWellInside = last == r.goalRef && WellInside(last, r.goal);
+    if (goalWellInside)
     {
         // The goal moved inside the corridor's last polygon: the surface walk would stop there
         // at once, at the goal itself.
@@ -276,7 +266,7 @@ bool NavMeshSystem::Impl::Retarget(int i)
     r.corridorCount = r.polyIndex + tailCount;
     r.planned = r.goal;
     r.drift += moved;
-    if (!RefreshCorners(i))
+    if (!RefreshCorners(i, goalWellInside))
         return false;
     ++stats.retargets;
     if (r.next >= r.cornerCount)
@@ -330,7 +320,7 @@ void NavMeshSystem::Impl::Plan(int i)
         Finish(i);
 }
 
-bool NavMeshSystem::Impl::RefreshCorners(int i)
+bool NavMeshSystem::Impl::RefreshCorners(int i, bool goalWellInside)
 {
     const size_t k = static_cast<size_t>(i);
     Route& r = route[k];
@@ -340,7 +330,7 @@ bool NavMeshSystem::Impl::RefreshCorners(int i)
     int nc = 0;
     dtStatus st = DT_SUCCESS;
     const dtPolyRef here = r.corridor[static_cast<size_t>(r.polyIndex)];
-    if (count == 1 && WellInside(here, r.planned) && WellInside(here, pos[k]))
+    if (count == 1 && (goalWellInside || WellInside(here, r.planned)) && WellInside(here, pos[k]))
     {
         // Both ends inside one convex polygon: the string-pulled path is the segment between
         // them, as the query returns it (a start on the goal is merged into the goal's corner).

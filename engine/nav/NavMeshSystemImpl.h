@@ -184,7 +184,16 @@ struct NavMeshSystem::Impl
     // Agents
     int Add(NavAgent& agent);
     void Remove(int i);
-    void SetFlag(int i, uint8_t flag, bool on);
+    void SetFlag(int i, uint8_t flag, bool on)
+    {
+        uint8_t& f = flags[static_cast<size_t>(i)];
+        const uint8_t before = f;
+        f = on ? static_cast<uint8_t>(f | flag) : static_cast<uint8_t>(f & ~flag);
+        if ((before ^ f) & nav::Pending)
+            pendingCount += (f & nav::Pending) ? 1 : -1;
+        if ((before ^ f) & nav::NeedsPlace)
+            placeCount += (f & nav::NeedsPlace) ? 1 : -1;
+    }
     void Place(int i, const Vec3& feet);
     void PlaceFromBody(int i);
     void Reseat();
@@ -193,7 +202,8 @@ struct NavMeshSystem::Impl
     void ProcessRequests(int budget);
     bool Retarget(int i);
     void Plan(int i);
-    bool RefreshCorners(int i);
+    /// `goalWellInside`: the caller has just found the goal well inside the corridor's last polygon.
+    bool RefreshCorners(int i, bool goalWellInside = false);
     void Finish(int i);
     void ResetRoute(int i);
     float Remaining(int i) const;
