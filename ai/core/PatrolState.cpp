@@ -211,11 +211,9 @@ void PatrolState::ResumeRoute(Novras& fsm)
     }
 }
 
-bool PatrolState::RouteUsable(Novras& fsm)
+bool PatrolState::WarnUnusableRoute(Novras& fsm)
 {
     const int length = RouteLength();
-    if (length > 0 && !(patrolMode == PatrolMode::Random && length < 2))
-        return true;
     if (!warnedUnusableRoute)
         Log::Warning("Patrol state on '" + fsm.gameObject().name + "' has " +
                      (length == 0 ? std::string("an empty route") : std::string("a random route of one point")) +

@@ -97,7 +97,13 @@ private:
     void AdvancePatrolPoint();
     void ResumeRoute(Novras& fsm);
     /// False (after one warning) when the route gives nowhere to walk.
-    bool RouteUsable(Novras& fsm);
+    bool RouteUsable(Novras& fsm)
+    {
+        const int length = RouteLength();
+        return (length > 0 && !(patrolMode == PatrolMode::Random && length < 2)) || WarnUnusableRoute(fsm);
+    }
+    /// Warns once about an unusable route; false.
+    bool WarnUnusableRoute(Novras& fsm);
     int RouteLength() const { return static_cast<int>(patrolPoints.size()); }
     /// The point's world position, from the copy while no watched transform has moved.
     Vec3 PointPosition(const Transform& point);
