@@ -10,7 +10,9 @@
 //
 //   agents [--n N] [--form framework|direct] [--frames F]
 // Prints the per-frame figures, the work counters and one summary line per form and N. Under
-// valgrind --tool=callgrind --instr-atstart=no only the steady frames (60 on) are measured.
+// valgrind --tool=callgrind --instr-atstart=no only the steady frames (60 on) are measured. On a
+// shared machine, compare runs pinned to one core (taskset -c N) and taken side by side: cores and
+// quiet spells differ by more than most changes do.
 #include "app/RegisterAll.h"
 #include "ai/core/Novras.h"
 #include "ai/core/PatrolState.h"
