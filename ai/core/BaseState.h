@@ -5,6 +5,7 @@
 #include "ai/core/AIComponent.h"
 #include "ai/core/TaggedObjectFinder.h"
 #include "engine/math/Math.h"
+#include "engine/scene/InlineVector.h"
 
 #include <memory>
 #include <string>

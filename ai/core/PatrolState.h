@@ -3,6 +3,7 @@
 // resumes where the designer chose.
 #include "ai/core/BaseState.h"
 #include "ai/core/MovementSupport.h"
+#include "engine/scene/ObjectPool.h"
 
 #include <vector>
 

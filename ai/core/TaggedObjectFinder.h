@@ -5,7 +5,6 @@
 #include "ai/core/CachePoint.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/scene/InlineVector.h"
-#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Ref.h"
 
 #include <memory>

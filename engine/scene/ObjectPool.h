@@ -34,10 +34,11 @@ template <typename T> struct PoolAllocator
     template <typename U> bool operator==(const PoolAllocator<U>&) const { return true; }
 };
 
-/// A vector whose elements live in the pools. Lists an agent reads every frame (its states'
-/// triggers, a patrol's points, a target list) are made one agent after another at load: in the
-/// pools, each agent's list then sits a fixed step from the previous agent's, a pattern the
-/// processor's prefetcher follows; from the general heap, among load-time scratch, it does not.
+/// A vector whose elements live in the pools. Lists an agent reads every frame (a patrol's points)
+/// are made one agent after another at load: in the pools, each agent's list then sits a fixed
+/// step from the previous agent's, a pattern the processor's prefetcher follows; from the general
+/// heap, among load-time scratch, it does not. (Lists of one or two go inside their owner instead:
+/// InlineVector.)
 template <typename T> using PooledVector = std::vector<T, PoolAllocator<T>>;
 
 /// Class-scope allocation through the pools; a class adds FT_POOLED_ALLOCATION to its body.
