@@ -4,7 +4,7 @@
 #include "ai/core/Novras.h"
 #include "ai/core/SeekState.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Layers.h"

@@ -1,7 +1,7 @@
 #include "app/Showinter.h"
 
 #include "engine/app/Ads.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace ft
 {

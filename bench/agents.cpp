@@ -13,13 +13,13 @@
 // valgrind --tool=callgrind --instr-atstart=no only the steady frames (60 on) are measured. On a
 // shared machine, compare runs pinned to one core (taskset -c N) and taken side by side: cores and
 // quiet spells differ by more than most changes do.
-#include "app/RegisterAll.h"
 #include "ai/core/Novras.h"
 #include "ai/core/PatrolState.h"
 #include "ai/core/SeekState.h"
+#include "app/RegisterAll.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
-#include "engine/app/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"

@@ -4,8 +4,8 @@
 #include "app/Autopilot.h"
 #include "app/RegisterAll.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
-#include "engine/app/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/render/Screen.h"
 #include <chrono>

@@ -7,7 +7,7 @@
 //   nav_agents [--agents N] [--frames F] [--runs R] [--avoidance off|on|both]
 #include "engine/RegisterTypes.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,7 +1,7 @@
 // Sight-check load: thousands of line casts per frame through a level-sized scene. Prints the
 // time per cast and how many heap allocations the casts made (they should make none).
 #include "engine/app/Engine.h"
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"

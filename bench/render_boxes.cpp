@@ -3,7 +3,7 @@
 // material instance (a colour each); and every box turning each frame.
 //   build/bench/render_boxes [frames]
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Light.h"

@@ -1,7 +1,7 @@
 #include "pause/PauseManager.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Callback.h"

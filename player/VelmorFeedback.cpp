@@ -1,8 +1,8 @@
 // Velmor, feedback side: the overlay (crosshair, stamina meter), the look, camera shake, the
 // field-of-view kick, the landing spring and head bob, and the jump, landing and footstep sounds.
 #include "engine/app/Engine.h"
-#include "engine/app/Random.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -4,7 +4,7 @@
 #include "ai/core/AIAnimationState.h"
 #include "ai/core/MovementSupport.h"
 #include "ai/core/Novras.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Renderer.h"

@@ -2,8 +2,8 @@
 
 #include "ai/core/BaseState.h"
 #include "ai/core/Novras.h"
-#include "engine/app/Log.h"
-#include "engine/app/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "ai/core/MovementSupport.h"
 #include "ai/core/Novras.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"

@@ -1,6 +1,6 @@
 #include "ai/behaviours/TimerTrigger.h"
 
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace ft

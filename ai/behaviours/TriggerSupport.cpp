@@ -3,7 +3,7 @@
 #include "ai/core/BaseTrigger.h"
 #include "ai/core/Novras.h"
 #include "ai/core/SeekState.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 

@@ -1,7 +1,7 @@
 #include "ai/core/ChangeState.h"
 
 #include "ai/core/Novras.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 

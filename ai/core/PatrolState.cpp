@@ -1,8 +1,8 @@
 #include "ai/core/PatrolState.h"
 
 #include "ai/core/Novras.h"
-#include "engine/app/Log.h"
-#include "engine/app/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

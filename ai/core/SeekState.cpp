@@ -1,7 +1,7 @@
 #include "ai/core/SeekState.h"
 
 #include "ai/core/Novras.h"
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/reflect/TypeRegistry.h"

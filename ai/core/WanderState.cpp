@@ -1,7 +1,7 @@
 #include "ai/core/WanderState.h"
 
 #include "ai/core/Novras.h"
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeRegistry.h"

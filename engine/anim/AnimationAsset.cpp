@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationAsset.h"
 
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 
 #include <fstream>
 

@@ -1,9 +1,10 @@
 #include "engine/audio/AudioDevice.h"
 
-#include "engine/app/Log.h"
+#include "engine/app/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 
 #include <AL/al.h>
@@ -221,6 +222,8 @@ struct AudioDevice::Backend
         }
     }
 };
+
+AudioDevice& AudioDevice::Get(Engine& engine) { return engine.Service<AudioDevice>(); }
 
 AudioDevice::AudioDevice(Engine& engine) : EngineService(engine), al(std::make_unique<Backend>())
 {

@@ -7,7 +7,6 @@
 // sources pause while the time scale is 0 and play slower in slow motion. Without a real device
 // (headless runs, no sound card) the mix goes to OpenAL Soft's loopback device and is rendered each
 // frame into a buffer that nothing plays.
-#include "engine/app/Engine.h"
 #include "engine/math/Math.h"
 #include "engine/scene/FrameHooks.h"
 
@@ -36,7 +35,7 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    static AudioDevice& Get(Engine& engine) { return engine.Service<AudioDevice>(); }
+    static AudioDevice& Get(Engine& engine);
 
     Output output() const { return outputKind; }
     /// Overall loudness, 0..1 (the listener's volume).

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/app/Engine.h"
-#include "engine/app/Log.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -213,7 +213,7 @@ void AudioSource::Sync(AudioDevice& audio, const Vec3& listenerPosition)
     const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
     const Vec3 where = transform().position();
     const float placed = blend > 0.0f ? (1.0f - blend) + blend * Attenuation(glm::length(where - listenerPosition)) : 1.0f;
-    const float timeScale = ignoreTimeScale ? 1.0f : std::max(0.0f, engine().time.timeScale);
+    const float timeScale = ignoreTimeScale ? 1.0f : std::max(0.0f, scene().time().timeScale);
     const float rate = std::max(0.0f, pitch) * timeScale;
     const float loudness = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * placed * std::clamp(audio.masterVolume, 0.0f, 1.0f);
 

@@ -1,7 +1,7 @@
 #include "engine/gui/Gui.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/gui/GuiRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"

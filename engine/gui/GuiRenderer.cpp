@@ -1,7 +1,7 @@
 #include "engine/gui/GuiRenderer.h"
 
-#include "engine/app/Log.h"
-#include "engine/app/Paths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture.h"
 

@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/input/SdlInputSource.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/input/InputRecording.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "engine/input/InputSession.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 namespace ft

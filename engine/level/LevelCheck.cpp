@@ -1,7 +1,7 @@
 #include "engine/level/LevelCheck.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/level/LevelLoader.h"
 
 namespace ft

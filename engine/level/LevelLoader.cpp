@@ -11,8 +11,8 @@
 #include "engine/level/LevelLoader.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
-#include "engine/app/Paths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/level/JsonText.h"
 #include "engine/level/LevelFormat.h"
 #include "engine/level/LevelSettings.h"

@@ -1,6 +1,6 @@
 #include "engine/nav/NavMeshSystem.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/level/LevelSettings.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavLink.h"

@@ -1,7 +1,6 @@
 #include "engine/physics/CharacterController.h"
 
-#include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -211,7 +210,7 @@ CharacterController::CollisionFlags CharacterController::Move(const Vec3& motion
     PhysicsWorldImpl& w = Physics::World(scene()).impl();
     w.SyncStructure();
     ColliderSlot* own = w.SlotOf(*this);
-    const float dt = engine().time.dt();
+    const float dt = scene().time().dt();
     Transform& tf = transform();
     const Vec3 startPosition = tf.position();
     if (math::Magnitude(motion) < minMoveDistance || !own || !own->object)
@@ -271,7 +270,7 @@ bool CharacterController::SimpleMove(const Vec3& speed)
 {
     if (!isActiveAndEnabled())
         return false;
-    const float dt = engine().time.dt();
+    const float dt = scene().time().dt();
     const Vec3 gravity = Physics::World(scene()).gravity();
     if (isGrounded())
         fallSpeed = 0.0f;

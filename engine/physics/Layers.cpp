@@ -1,6 +1,6 @@
 #include "engine/physics/Layers.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace ft
 {

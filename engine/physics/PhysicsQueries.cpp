@@ -1,6 +1,6 @@
 // Ray, sweep and overlap queries on the physics world, the controller's sweeps, and the debug
 // outlines. Single-hit rays and line casts allocate nothing: sight checks run thousands a frame.
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
 

@@ -4,8 +4,7 @@
 //   [Sync]       transforms moved by game code into Bullet; body poses back to transforms
 //   [Step]       the fixed step and the drawn (interpolated) poses between steps
 // Contacts live in PhysicsContacts.cpp, queries in PhysicsQueries.cpp.
-#include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/level/LevelSettings.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
@@ -451,7 +450,7 @@ void PhysicsWorldImpl::RebuildBody(BodySlot& b)
     b.moving = true;
     b.collides = !b.children.empty();
     AddObject(*rb, true);
-    ApplyBodySettings(b, owner.scene().engine().time.fixedDeltaTime);
+    ApplyBodySettings(b, owner.scene().time().fixedDeltaTime);
     b.syncedVersion = tf.version();
     if (!kinematic)
         rb->activate(true);
@@ -807,7 +806,7 @@ void PhysicsWorld::FixedStep(float dt)
 
 void PhysicsWorld::AfterLateUpdate(float)
 {
-    const Time& t = scene().engine().time;
+    const Time& t = scene().time();
     const double fixedDt = std::max(1e-4, static_cast<double>(t.fixedDeltaTime));
     const float ahead = static_cast<float>(std::clamp(t.time - t.fixedTime, 0.0, fixedDt));
     const float alpha = static_cast<float>(ahead / fixedDt);

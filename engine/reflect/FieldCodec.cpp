@@ -1,6 +1,6 @@
 #include "engine/reflect/FieldCodec.h"
 
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/render/AssetPath.h"
 
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 #include "engine/reflect/FieldCodec.h"
 
 namespace ft {

@@ -1,6 +1,6 @@
 #include "engine/render/Graphics.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderImage.h"

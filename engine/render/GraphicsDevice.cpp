@@ -1,6 +1,6 @@
 #include "engine/render/GraphicsDevice.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderImage.h"

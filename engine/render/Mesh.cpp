@@ -1,6 +1,6 @@
 #include "engine/render/Mesh.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/GraphicsDevice.h"
 

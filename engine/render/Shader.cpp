@@ -1,7 +1,7 @@
 #include "engine/render/Shader.h"
 
-#include "engine/app/Log.h"
-#include "engine/app/Paths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/reflect/FieldCodec.h"
 
 #include <fstream>

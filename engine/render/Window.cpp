@@ -1,7 +1,7 @@
 #include "engine/render/Window.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderImage.h"
 

@@ -1,7 +1,6 @@
 #include "engine/scene/Component.h"
 
-#include "engine/app/Engine.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ComponentClasses.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -18,7 +17,7 @@ const std::string& Component::name() const { return owner->name; }
 const std::string& Component::tag() const { return owner->tag; }
 bool Component::CompareTag(std::string_view t) const { return owner->tag == t; }
 
-std::string_view Component::TypeName() const { return typeInfo ? std::string_view(typeInfo->name) : "Component"; }
+std::string_view Component::TypeName() const { return typeInfo ? component_classes::Name(*typeInfo) : "Component"; }
 
 bool Component::isActiveAndEnabled() const { return enabledFlag && !destroyed && owner->activeInHierarchy(); }
 

@@ -1,7 +1,7 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/app/Log.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentClasses.h"
 #include "engine/scene/Scene.h"
 
 namespace ft
@@ -18,7 +18,7 @@ GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(ob
     auto t = std::make_unique<Transform>();
     tf = t.get();
     t->owner = this;
-    t->typeInfo = TypeRegistry::Global().Find<Transform>();
+    t->typeInfo = component_classes::Find(std::type_index(typeid(Transform)));
     t->created = true;
     t->started = true;
     componentList.push_back(std::move(t));
@@ -88,26 +88,26 @@ Component* GameObject::GetComponent(const TypeInfo* type) const
     if (!type)
         return nullptr;
     for (auto& c : componentList)
-        if (!c->destroyed && c->typeInfo && c->typeInfo->IsA(type))
+        if (!c->destroyed && c->typeInfo && component_classes::IsA(*c->typeInfo, *type))
             return c.get();
     return nullptr;
 }
 
 Component* GameObject::GetComponent(std::string_view typeName) const
 {
-    return GetComponent(TypeRegistry::Global().Find(typeName));
+    return GetComponent(component_classes::Find(typeName));
 }
 
 Component* GameObject::AddComponent(std::string_view typeName)
 {
-    const TypeInfo* type = TypeRegistry::Global().Find(typeName);
-    if (!type || !type->isComponent || !type->create)
+    const TypeInfo* type = component_classes::Find(typeName);
+    if (!type || !component_classes::CanCreate(*type))
     {
         Log::Error("AddComponent: '" + std::string(typeName) + "' is not a registered component class (on '" +
                    name + "')");
         return nullptr;
     }
-    auto c = type->create();
+    auto c = component_classes::Create(*type);
     Component* ptr = c.get();
     Attach(std::move(c), type);
     return ptr;
@@ -124,7 +124,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* ty
 {
     Component* c = component.get();
     c->owner = this;
-    c->typeInfo = type ? type : TypeRegistry::Global().Find(std::type_index(typeid(*c)));
+    c->typeInfo = type ? type : component_classes::Find(std::type_index(typeid(*c)));
     componentList.push_back(std::move(component));
     ownerScene->Created(*c);
 }

@@ -1,8 +1,8 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentClasses.h"
 
 #include <algorithm>
 #include <map>
@@ -268,52 +268,12 @@ std::vector<GameObject*> Scene::RootObjects() const
 
 namespace
 {
-// References are written as handles; reading maps those inside the original onto the copy.
-struct CloneSave : SaveContext
-{
-    nlohmann::json WriteObjectRef(const GameObject* o) override
-    {
-        if (!o)
-            return nullptr;
-        return {{"o", {o->GetHandle().index, o->GetHandle().generation}}};
-    }
-    nlohmann::json WriteComponentRef(const Component* c) override
-    {
-        if (!c)
-            return nullptr;
-        return {{"c", {c->GetHandle().index, c->GetHandle().generation}}};
-    }
-};
-
 struct HandleLess
 {
     bool operator()(const Handle& a, const Handle& b) const
     {
         return a.index != b.index ? a.index < b.index : a.generation < b.generation;
     }
-};
-
-struct CloneLoad : LoadContext
-{
-    std::map<Handle, Handle, HandleLess> remap;
-    Handle Map(const nlohmann::json& pair) const
-    {
-        Handle h{pair[0].get<uint32_t>(), pair[1].get<uint32_t>()};
-        auto it = remap.find(h);
-        return it == remap.end() ? h : it->second;
-    }
-    void ReadObjectRef(const nlohmann::json& j, std::function<void(GameObject*)> assign) override
-    {
-        assign(j.is_object() && j.contains("o") ? static_cast<GameObject*>(HandleTable::Get(Map(j["o"]))) : nullptr);
-    }
-    void ReadComponentRef(const nlohmann::json& j, std::string_view, std::function<bool(Component*)> accepts,
-                          std::function<void(Component*)> assign) override
-    {
-        Component* c = j.is_object() && j.contains("c") ? static_cast<Component*>(HandleTable::Get(Map(j["c"])))
-                                                          : nullptr;
-        assign(c && accepts(c) ? c : nullptr);
-    }
-    std::string ResolveAsset(std::string_view path) override { return LoadContext::ResolveAsset(path); }
 };
 } // namespace
 
@@ -328,15 +288,14 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
     if (original.IsDestroyed())
         return nullptr;
     BeginBatch();
-    CloneLoad load;
-    load.file = "Instantiate";
+    std::map<Handle, Handle, HandleLess> remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
 
     std::function<GameObject&(const GameObject&, Transform*)> copy = [&](const GameObject& src,
                                                                         Transform* dstParent) -> GameObject& {
         GameObject& dst = CreateObject(src.name, dstParent);
-        load.remap[src.GetHandle()] = dst.GetHandle();
-        load.remap[src.transform().GetHandle()] = dst.transform().GetHandle();
+        remap[src.GetHandle()] = dst.GetHandle();
+        remap[src.transform().GetHandle()] = dst.transform().GetHandle();
         dst.tag = src.tag;
         dst.layerIndex = src.layerIndex;
         dst.transform().localPos = src.transform().localPos;
@@ -348,15 +307,15 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
             if (c.get() == &src.transform() || c->destroyed)
                 continue;
             const TypeInfo* type = c->typeInfo;
-            if (!type || !type->create)
+            if (!type || !component_classes::CanCreate(*type))
             {
                 Log::Error("Instantiate: a component of an unregistered class on '" + src.name +
                            "' was not cloned");
                 continue;
             }
-            Component& made = dst.AddComponent(type->create(), type);
+            Component& made = dst.AddComponent(component_classes::Create(*type), type);
             made.enabledFlag = c->enabledFlag;
-            load.remap[c->GetHandle()] = made.GetHandle();
+            remap[c->GetHandle()] = made.GetHandle();
             pairs.emplace_back(c.get(), &made);
         }
         for (Transform* child : src.transform().children())
@@ -368,14 +327,10 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
     };
 
     GameObject& root = copy(original, nullptr);
-    CloneSave save;
-    for (auto& [src, dst] : pairs)
-    {
-        nlohmann::json fields = WriteFields(*src->typeInfo, src, save);
-        ReadFields(*dst->typeInfo, dst, fields, load);
-    }
-    for (const LoadProblem& p : load.problems)
-        Log::Error("Instantiate '" + original.name + "': " + p.pointer + ": " + p.message);
+    component_classes::CopyFields("Instantiate '" + original.name + "'", pairs, [&remap](Handle h) {
+        auto it = remap.find(h);
+        return it == remap.end() ? h : it->second;
+    });
     if (parent)
         root.transform().SetParent(parent, false);
     root.transform().SetPositionAndRotation(position, rotation);

@@ -1,6 +1,5 @@
 #include "engine/scene/Transform.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>

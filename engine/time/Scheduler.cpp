@@ -1,6 +1,6 @@
 #include "engine/time/Scheduler.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Messages.h"
 #include "engine/scene/Component.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/EventList.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"

@@ -2,8 +2,8 @@
 
 #include "ai/behaviours/AttackData.h"
 #include "ai/behaviours/AttackState.h"
-#include "engine/app/Log.h"
-#include "engine/app/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "ai/behaviours/AttackData.h"
 #include "ai/behaviours/AttackState.h"
 #include "ai/core/NovraVariable.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"

@@ -3,7 +3,7 @@
 #include "ai/core/AIAnimationState.h"
 #include "ai/core/BaseState.h"
 #include "ai/core/Novras.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 

@@ -3,7 +3,7 @@
 #include "ai/behaviours/DefendState.h"
 #include "ai/core/NovraVariable.h"
 #include "ai/core/Novras.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 

@@ -2,7 +2,7 @@
 
 #include "ai/behaviours/AttackData.h"
 #include "ai/core/Novras.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/GameObject.h"

@@ -2,7 +2,7 @@
 
 #include "ai/core/Novras.h"
 #include "ai/core/SeekState.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 

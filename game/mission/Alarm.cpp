@@ -1,7 +1,7 @@
 #include "game/mission/Alarm.h"
 
-#include "engine/app/Log.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,6 +1,6 @@
 #include "game/mission/DemoDoneState.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 

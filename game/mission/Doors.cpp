@@ -1,7 +1,7 @@
 #include "game/mission/Doors.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 

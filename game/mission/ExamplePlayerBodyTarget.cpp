@@ -1,6 +1,6 @@
 #include "game/mission/ExamplePlayerBodyTarget.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,6 @@
 #include "game/mission/HealthLog.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #include "game/mission/PlayerStats.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/mission/HealthLog.h"
 

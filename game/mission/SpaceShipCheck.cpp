@@ -1,6 +1,6 @@
 #include "game/mission/SpaceShipCheck.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,6 @@
 #include "game/mission/TowerCheck.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"

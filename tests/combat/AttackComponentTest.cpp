@@ -2,7 +2,7 @@
 // damages the player's hit zone, and the one that explodes on a wall without hurting anyone.
 #include "CombatKit.h"
 
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 #include "game/combat/ExampleAttackComponent.h"
 #include "game/combat/ExampleProjectile.h"
 

@@ -5,7 +5,7 @@
 #include "ai/behaviours/DefendState.h"
 #include "ai/behaviours/GotHitState.h"
 #include "ai/core/AIAnimationState.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "game/combat/ExampleCallbacks.h"
 #include "game/combat/ExampleDefendScript.h"
 #include "game/combat/ExampleGotHitComponent.h"

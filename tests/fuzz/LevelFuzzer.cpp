@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the level loader as a level file. It must report problems, never crash,
 // leak or touch memory it does not own. A few component classes give the fields something to bind to.
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/level/LevelSaver.h"
 #include "engine/reflect/TypeRegistry.h"

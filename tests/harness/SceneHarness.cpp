@@ -1,6 +1,6 @@
 #include "harness/SceneHarness.h"
 
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 
 namespace ft
 {

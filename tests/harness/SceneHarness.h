@@ -2,7 +2,7 @@
 // A small headless scene for tests: null back ends, a seeded random source, fixed frames, and a
 // log capture that fails the test on any error it was not told to expect.
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/app/Settings.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/Scene.h"

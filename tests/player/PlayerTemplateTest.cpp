@@ -2,7 +2,7 @@
 // (--controls keyboard) taking the touch controls out of the loaded level.
 #include "PlayerFixture.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/level/LevelLoader.h"
 #include "game/mission/PlayerStats.h"
 #include "player/TouchControls.h"

@@ -2,7 +2,7 @@
 // schemes and inversion, and the touch stick moving the body.
 #include "PlayerFixture.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace ft
 {

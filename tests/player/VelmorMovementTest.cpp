@@ -2,7 +2,7 @@
 // stamina, jumps, crouching, steps, slopes, and what holds the body still.
 #include "PlayerFixture.h"
 
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 
 namespace ft
 {

@@ -1,6 +1,6 @@
 #include "AnimTestClips.h"
 #include "engine/anim/Animator.h"
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 #include "harness/SceneHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 #include "engine/audio/AudioClip.h"
 #include "tools/soundgen/Synth.h"
 

@@ -1,5 +1,5 @@
-#include "engine/app/Random.h"
-#include "engine/app/Settings.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 #include "engine/scene/Callback.h"
 #include "harness/SceneHarness.h"
 

@@ -1,4 +1,4 @@
-#include "engine/app/Random.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSession.h"
 #include "engine/input/ScriptedInput.h"

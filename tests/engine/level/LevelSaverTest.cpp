@@ -1,6 +1,6 @@
 #include "LevelTestSupport.h"
 
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 #include "engine/level/LevelSaver.h"
 #include "engine/level/LevelSettings.h"
 

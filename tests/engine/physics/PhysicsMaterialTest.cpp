@@ -2,7 +2,7 @@
 // names a level brings to its physics world.
 #include "PhysicsFixture.h"
 
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 #include "engine/level/LevelSettings.h"
 #include "engine/physics/PhysicsMaterial.h"
 

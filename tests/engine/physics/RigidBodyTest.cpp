@@ -2,7 +2,7 @@
 // between steps, sleeping, fast bodies, shapes changed at run time.
 #include "PhysicsFixture.h"
 
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 #include "engine/physics/PhysicsMaterial.h"
 
 namespace ft

@@ -1,7 +1,7 @@
 // Materials: own instances versus shared ones, asset files and their problems, shader lookup.
 #include "engine/render/Material.h"
 
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"

@@ -1,4 +1,4 @@
-#include "engine/app/Paths.h"
+#include "engine/core/Paths.h"
 
 #include <cstdlib>
 #include <filesystem>

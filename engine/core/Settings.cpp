@@ -1,7 +1,7 @@
-#include "engine/app/Settings.h"
+#include "engine/core/Settings.h"
 
-#include "engine/app/Log.h"
-#include "engine/app/Paths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 
 #include <nlohmann/json.hpp>
 
