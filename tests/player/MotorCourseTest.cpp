@@ -1,0 +1,75 @@
+// The motor course (levels/motor.json) played by a scripted run through the real input axes:
+// onto the lift, up with it, along the high ledge, over the gap, and down on the far side.
+#include "PlayerFixture.h"
+
+#include "engine/level/LevelLoader.h"
+#include "player/CharacterMotor.h"
+#include "player/TouchControls.h"
+
+namespace ft
+{
+namespace
+{
+struct MotorCourseTest : PlayerTest
+{
+    CharacterMotor& Load()
+    {
+        h.engine.onSceneLoaded.Add([](Scene& s) { TouchControls::Remove(s); }); // keyboard play
+        std::vector<LoadProblem> problems;
+        const bool loaded = LevelLoader::Load(h.engine, "levels/motor.json", problems);
+        for (const LoadProblem& p : problems)
+            ADD_FAILURE() << p.ToString();
+        GameObject* player = loaded ? scene().FindWithTag("Player") : nullptr;
+        if (!player || !player->GetComponent<CharacterMotor>())
+            throw std::runtime_error("no motor player in the course");
+        return *player->GetComponent<CharacterMotor>();
+    }
+};
+
+TEST_F(MotorCourseTest, AScriptedRunRidesTheLiftAndJumpsTheGapToTheFarSide)
+{
+    CharacterMotor& m = Load();
+    Transform& body = m.transform();
+    const Transform& lift = scene().Find("Lift")->transform();
+    const Transform& farSide = scene().Find("FarSide")->transform();
+
+    // The run, in frames of 0.02 s: what the keys do at that frame.
+    struct Cue
+    {
+        int frame;
+        const char* axis;
+        float value;
+    } const run[] = {
+        {5, "Vertical", 1.0f},   // walk onto the lift, up to the ledge's wall
+        {75, "Vertical", 0.0f},  // and ride it up
+        {280, "Vertical", 1.0f}, // at the top: along the ledge
+        {358, "Jump", 1.0f},     // over the gap
+        {362, "Jump", 0.0f},
+        {420, "Vertical", 0.0f},
+    };
+    float highestOnLift = 0.0f;
+    bool leftTheLiftAtTheTop = false;
+    const Transform* previous = nullptr;
+    for (int frame = 0; frame < 500; ++frame)
+    {
+        for (const Cue& c : run)
+            if (c.frame == frame)
+                Axis(c.axis, c.value);
+        Steps(1);
+        const Transform* on = m.grounded ? m.movingPlatform.activePlatform.get() : nullptr;
+        if (on == &lift)
+            highestOnLift = std::max(highestOnLift, body.position().y);
+        if (previous == &lift && on && on != &lift)
+            leftTheLiftAtTheTop = body.position().y > 4.9f;
+        if (on)
+            previous = on;
+    }
+    EXPECT_GT(highestOnLift, 4.0f + 1.0f) << "rode the lift to the ledge's height";
+    EXPECT_TRUE(leftTheLiftAtTheTop);
+    EXPECT_TRUE(m.grounded);
+    EXPECT_EQ(m.movingPlatform.activePlatform.get(), &farSide) << "landed on the far side";
+    EXPECT_NEAR(body.position().y, 4.0f + 1.08f, 0.02f);
+    EXPECT_GT(body.position().z, 14.5f);
+}
+} // namespace
+} // namespace ft
