@@ -111,7 +111,7 @@ TEST_F(MotorTest, SlopesSlowTheBodyByTheCurveOfItsClimbAngle)
         GameObject& ramp = Ramp(2.0f, 20.0f, 14.0f);
         const float feetY = c.startX > 2.0f ? (c.startX - 2.0f) * std::tan(20.0f * math::deg2Rad) + 0.02f : 0.0f;
         CharacterMotor& m = Body(Vec3(c.startX, feetY, 0));
-        m.transform().SetRotation(math::FromEuler(Vec3(0, 90, 0))); // facing +x: the forward limit
+        m.transform().SetRotation(math::LookRotation(c.direction)); // walking forward: the forward limit
         Hold(m, Vec3(0.0f), 10);
         Hold(m, c.direction, 60);
         ASSERT_TRUE(m.grounded);

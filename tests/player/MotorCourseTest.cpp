@@ -33,20 +33,21 @@ TEST_F(MotorCourseTest, AScriptedRunRidesTheLiftAndJumpsTheGapToTheFarSide)
     const Transform& lift = scene().Find("Lift")->transform();
     const Transform& farSide = scene().Find("FarSide")->transform();
 
-    // The run, in frames of 0.02 s: what the keys do at that frame.
+    // The run, in frames of 0.02 s: the forward key's axis, and the jump key.
     struct Cue
     {
         int frame;
-        const char* axis;
-        float value;
+        float vertical;
+        bool jump;
     } const run[] = {
-        {5, "Vertical", 1.0f},   // walk onto the lift, up to the ledge's wall
-        {75, "Vertical", 0.0f},  // and ride it up
-        {280, "Vertical", 1.0f}, // at the top: along the ledge
-        {358, "Jump", 1.0f},     // over the gap
-        {362, "Jump", 0.0f},
-        {420, "Vertical", 0.0f},
+        {5, 1.0f, false},   // walk onto the lift, up to the ledge's wall
+        {75, 0.0f, false},  // and ride it up
+        {280, 1.0f, false}, // at the top: along the ledge
+        {358, 1.0f, true},  // over the gap
+        {362, 1.0f, false},
+        {420, 0.0f, false},
     };
+    bool jumpHeld = false;
     float highestOnLift = 0.0f;
     bool leftTheLiftAtTheTop = false;
     const Transform* previous = nullptr;
@@ -54,7 +55,12 @@ TEST_F(MotorCourseTest, AScriptedRunRidesTheLiftAndJumpsTheGapToTheFarSide)
     {
         for (const Cue& c : run)
             if (c.frame == frame)
-                Axis(c.axis, c.value);
+            {
+                Axis("Vertical", c.vertical);
+                if (c.jump != jumpHeld)
+                    Key(KeyCode::Space, c.jump);
+                jumpHeld = c.jump;
+            }
         Steps(1);
         const Transform* on = m.grounded ? m.movingPlatform.activePlatform.get() : nullptr;
         if (on == &lift)
