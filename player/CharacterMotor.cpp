@@ -1,6 +1,7 @@
 #include "player/CharacterMotor.h"
 
 #include "engine/app/Engine.h"
+#include "engine/app/Log.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -86,6 +87,8 @@ void CharacterMotor::OnCreate()
 {
     bodyController = GetComponent<CharacterController>();
     bodyTransform = &transform();
+    if (!bodyController)
+        Log::Warning("CharacterMotor on '" + name() + "': no CharacterController on the object; it cannot move");
 }
 
 float CharacterMotor::Now() const

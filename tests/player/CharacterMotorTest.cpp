@@ -286,6 +286,18 @@ TEST_F(MotorTest, WithJumpingOffAPressNeverJumps)
     EXPECT_GT(m.movement.velocity.z, 2.9f) << "walking still works";
 }
 
+TEST_F(MotorTest, WithoutACharacterControllerItSaysSoAndHoldsStill)
+{
+    GameObject& o = h.Create("Legless");
+    o.transform().SetPosition(Vec3(0, 5, 0));
+    auto& m = o.AddComponent<CharacterMotor>();
+    m.inputMoveDirection = Vec3(0, 0, 1);
+    m.inputJump = true;
+    Steps(10);
+    EXPECT_EQ(h.log.Count(LogLevel::Warning, "CharacterMotor on 'Legless': no CharacterController"), 1);
+    EXPECT_EQ(o.transform().position(), Vec3(0, 5, 0));
+}
+
 // --- Moving platforms --------------------------------------------------------------------------
 
 struct PlatformTest : MotorTest
