@@ -77,5 +77,27 @@ TEST_F(MotorCourseTest, AScriptedRunRidesTheLiftAndJumpsTheGapToTheFarSide)
     EXPECT_NEAR(body.position().y, 4.0f + 1.08f, 0.02f);
     EXPECT_GT(body.position().z, 14.5f);
 }
+TEST_F(MotorCourseTest, TheLiftAndTheTurntableKeepToTheirScript)
+{
+    Load();
+    const Transform& lift = scene().Find("Lift")->transform();
+    const Transform& turntable = scene().Find("Turntable")->transform();
+    struct Case
+    {
+        int frames; // from the start
+        float liftY, turntableYaw;
+    } const cases[] = {{150, -0.2f + 2.0f, 135.0f}, {300, -0.2f + 4.0f, 270.0f}, {600, -0.2f, 180.0f}};
+    int done = 0;
+    for (const Case& c : cases)
+    {
+        Steps(c.frames - done);
+        done = c.frames;
+        EXPECT_NEAR(lift.position().y, c.liftY, 1e-3f) << c.frames;
+        EXPECT_NEAR(lift.position().z, 4.5f, 1e-4f);
+        EXPECT_NEAR(math::DeltaAngle(turntable.eulerAngles().y, c.turntableYaw), 0.0f, 1e-2f) << c.frames;
+        EXPECT_NEAR(turntable.position().y, 0.1f, 1e-4f) << "turns in place";
+    }
+}
+
 } // namespace
 } // namespace ft
