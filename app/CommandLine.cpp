@@ -9,6 +9,7 @@ const char* UsageLine()
 {
     return "usage: fourtowers [--level FILE] [--headless --seconds S] [--seed N] [--autopilot win|lose] "
            "[--controls touch|keyboard] [--record FILE | --replay FILE] [--screenshot FILE.png --frames N] "
+           "[--player rigidbody|motor] "
            "[--width W --height H] [--check FILE]";
 }
 
@@ -93,6 +94,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
         }
+        else if (a == "--player")
+        {
+            if (!value(o.player))
+                return std::nullopt;
+            if (o.player != "rigidbody" && o.player != "motor")
+            {
+                error = "--player takes rigidbody or motor";
+                return std::nullopt;
+            }
+        }
         else if (a == "--record")
         {
             if (!value(o.record))
@@ -130,6 +141,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.player == "motor" && !o.autopilot.empty())
+    {
+        error = "--autopilot drives the rigid-body player, so it cannot run with --player motor";
+        return std::nullopt;
     }
     if (!o.record.empty() && !o.replay.empty())
     {

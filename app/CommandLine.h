@@ -16,6 +16,7 @@ struct Options
     unsigned long long seed = 1;
     std::string autopilot; ///< "", "win" or "lose"
     std::string controls = "touch";
+    std::string player = "rigidbody"; ///< "rigidbody" or "motor" (the character-motor player)
     std::string record;
     std::string replay;
     std::string screenshot;

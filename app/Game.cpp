@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Autopilot.h"
+#include "app/PlayerChoice.h"
 #include "app/RegisterAll.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
@@ -32,7 +33,9 @@ bool StartLevel(Engine& engine, const Options& options)
         return true;
     }
     std::vector<LoadProblem> problems;
-    if (LevelLoader::Load(engine, options.level, problems))
+    const bool loaded = options.player == "motor" ? PlayerChoice::LoadWithMotorPlayer(engine, options.level, problems)
+                                                  : LevelLoader::Load(engine, options.level, problems);
+    if (loaded)
         return true;
     for (const LoadProblem& p : problems)
         Log::Error(p.ToString());

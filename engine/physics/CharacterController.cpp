@@ -208,7 +208,9 @@ CharacterController::CollisionFlags CharacterController::Move(const Vec3& motion
         return CollisionFlags::None;
     }
     PhysicsWorldImpl& w = Physics::World(scene()).impl();
-    w.SyncStructure();
+    // Whatever game code moved earlier in this step (a platform's mover, say) is met where it is
+    // now, not where the last physics step left it.
+    w.SyncTransforms();
     ColliderSlot* own = w.SlotOf(*this);
     const float dt = scene().time().dt();
     Transform& tf = transform();

@@ -40,6 +40,7 @@ public:
     float minMoveDistance = 0.001f;
 
     /// Moves by `motion` (world space, metres), sweeping the capsule; returns what it touched.
+    /// Colliders moved by game code since the last physics step are met at their new place.
     CollisionFlags Move(const Vec3& motion);
     /// Moves at `speed` (m/s; y ignored) for the running time step, with the scene's gravity.
     /// Returns whether it stands on ground afterwards.

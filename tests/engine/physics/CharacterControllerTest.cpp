@@ -222,5 +222,28 @@ TEST_F(ControllerTest, PushesOutOfWhatMovedIntoIt)
     EXPECT_NEAR(o.transform().position().x, 0.4f - 0.58f, 0.02f);
     EXPECT_NEAR(o.transform().position().y, 1.08f, 0.02f);
 }
+
+TEST_F(ControllerTest, MeetsWhatGameCodeMovedEarlierInTheSameStep)
+{
+    // A platform lifted by a script, then the controller moved, before any physics step: the
+    // sweep meets the platform where it is now, and the hit names it.
+    GameObject& platform = StaticBox("Platform", Vec3(0, -0.2f, 0), Vec3(4, 0.4f, 4)); // top at 0
+    GameObject& o = h.Create("Walker");
+    o.transform().SetPosition(Vec3(0, 2.5f, 0));
+    auto& cc = o.AddComponent<CharacterController>();
+    auto& recorder = o.AddComponent<HitRecorder>();
+    Steps(1);
+    platform.transform().SetPosition(Vec3(0, 0.8f, 0)); // top at 1
+    cc.Move(Vec3(0, -2, 0));
+    EXPECT_NEAR(o.transform().position().y, 1.0f + 1.08f, 0.005f) << "stands on the lifted top";
+    ASSERT_EQ(recorder.hits.size(), 1u);
+    EXPECT_EQ(recorder.hits[0].transform, &platform.transform());
+
+    // Slid sideways under the capsule's feet: the next reach down finds it at its new place.
+    platform.transform().SetPosition(Vec3(3, 0.8f, 0)); // spans x 1..5: the capsule is over its edge
+    recorder.hits.clear();
+    cc.Move(Vec3(0, -0.1f, 0));
+    EXPECT_LT(o.transform().position().y, 2.0f) << "nothing under the feet any more";
+}
 } // namespace
 } // namespace ft
