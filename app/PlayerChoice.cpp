@@ -1,7 +1,7 @@
 #include "app/PlayerChoice.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/core/Log.h"
 #include "engine/level/JsonText.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/scene/Scene.h"
