@@ -5,6 +5,7 @@
 #include "ai/core/BaseTrigger.h"
 #include "ai/core/Novras.h"
 #include "engine/app/Log.h"
+#include "engine/app/NumberFormat.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/app/Random.h"
 #include "engine/reflect/Messages.h"
@@ -161,15 +162,15 @@ void BaseState::ChangeVariables(Novras& fsm)
             if (variable.IsBoolean())
                 variable.value = change.changingValue == 1.0f ? "True" : "False";
             else
-                variable.value = NovraVariable::FormatNumber(change.changingValue);
+                variable.value = FormatNumber(change.changingValue);
             break;
         case ChangeVariableMode::IncreaseBy:
             NovraVariable::ParseFloat(variable.value, old);
-            variable.value = NovraVariable::FormatNumber(old + change.changingValue);
+            variable.value = FormatNumber(old + change.changingValue);
             break;
         case ChangeVariableMode::DecreaseBy:
             NovraVariable::ParseFloat(variable.value, old);
-            variable.value = NovraVariable::FormatNumber(old - change.changingValue);
+            variable.value = FormatNumber(old - change.changingValue);
             break;
         }
     }

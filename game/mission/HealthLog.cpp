@@ -1,18 +1,10 @@
 #include "game/mission/HealthLog.h"
 
 #include "engine/app/Log.h"
-
-#include <charconv>
+#include "engine/app/NumberFormat.h"
 
 namespace ft
 {
-std::string HealthText(float value)
-{
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 bool SubtractHealthAndLog(float& health, float amount, std::string_view healthPrefix, std::string_view zeroWarning)
 {
     health -= amount;
@@ -22,7 +14,7 @@ bool SubtractHealthAndLog(float& health, float amount, std::string_view healthPr
         Log::Warning(zeroWarning);
         return true;
     }
-    Log::Info(std::string(healthPrefix) + HealthText(health));
+    Log::Info(std::string(healthPrefix) + FormatNumber(health));
     return false;
 }
 } // namespace ft
