@@ -6,6 +6,7 @@
 #include "ai/core/Novras.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/core/Random.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -161,15 +162,15 @@ void BaseState::ChangeVariables(Novras& fsm)
             if (variable.IsBoolean())
                 variable.value = change.changingValue == 1.0f ? "True" : "False";
             else
-                variable.value = NovraVariable::FormatNumber(change.changingValue);
+                variable.value = FormatNumber(change.changingValue);
             break;
         case ChangeVariableMode::IncreaseBy:
             NovraVariable::ParseFloat(variable.value, old);
-            variable.value = NovraVariable::FormatNumber(old + change.changingValue);
+            variable.value = FormatNumber(old + change.changingValue);
             break;
         case ChangeVariableMode::DecreaseBy:
             NovraVariable::ParseFloat(variable.value, old);
-            variable.value = NovraVariable::FormatNumber(old - change.changingValue);
+            variable.value = FormatNumber(old - change.changingValue);
             break;
         }
     }

@@ -59,15 +59,6 @@ int NovraVariable::GetIntValue() const
 
 bool NovraVariable::GetBoolValue() const { return value == "true" || value == "True"; }
 
-std::string NovraVariable::FormatNumber(float number)
-{
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    if (ec != std::errc())
-        return "0";
-    return std::string(buffer, end);
-}
-
 void NovraVariable::Describe(TypeBuilder<NovraVariable>& type)
 {
     type.Field("name", &NovraVariable::name)

@@ -38,8 +38,6 @@ public:
     /// True exactly for "true" and "True".
     bool GetBoolValue() const;
 
-    /// Shortest decimal text that reads back as the same number ("3", "2.5", "-0.1").
-    static std::string FormatNumber(float number);
     /// Parses a whole decimal number (surrounding blanks and a leading '+' allowed); false otherwise.
     static bool ParseFloat(const std::string& text, float& out);
 

@@ -8,6 +8,7 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
@@ -127,7 +128,11 @@ void Novras::ChangeActiveState(BaseState* newState)
         return;
     objectFinder->CacheTransforms(CachePoint::StateChanged);
     BaseState* left = current.get();
-    previous = left;
+    // A state entered again while it is current keeps the state it first interrupted: a got-hit
+    // state hit twice in a row would otherwise become its own previous state and "return" to
+    // itself for ever.
+    if (left != newState)
+        previous = left;
     if (left)
         left->EndState(*this);
     current = newState;
@@ -197,7 +202,7 @@ void Novras::Damage(float damage)
         return;
     const float amount = GetDamageMultiplier() * damage;
     health -= amount;
-    Log::Info("Got " + NovraVariable::FormatNumber(amount) + " damage");
+    Log::Info("Got " + FormatNumber(amount) + " damage");
     if (gotHit->CoolDownFinished())
         ChangeActiveState(gotHit);
 }
@@ -371,12 +376,22 @@ void Novras::MoveAgent(const Vec3& targetPoint, float targetSpeed, float rotatio
         const float speedRatio = targetSpeed != 0.0f ? math::Clamp01(speed / targetSpeed) : 0.0f;
         nav->speed = targetSpeed;
         nav->angularSpeed = 0.0f; // the controller turns the body, never the navigation agent
-        // A new path only when the destination changes (or the agent has dropped the one asked for).
-        if (!navRequested || targetPoint != requestedDestination || (navRequestOk && nav->destination() != targetPoint))
+        // A new path when the destination changes or the agent has dropped the one asked for. A
+        // request that failed (off the mesh, no mesh yet) or whose search found no way is asked again,
+        // but only every few frames, so a hopeless target costs little; a rebuilt mesh is picked up.
+        const long frame = Clock().frameCount;
+        bool ask = !navRequested || targetPoint != requestedDestination;
+        if (!ask && navRequestOk && nav->destination() != targetPoint)
+            ask = true; // dropped: the agent forgot its destination
+        if (!ask && frame - navAskedFrame >= navRetryFrames &&
+            (!navRequestOk || (!nav->pathPending() && nav->pathStatus() == NavPath::Invalid)))
+            ask = true;
+        if (ask)
         {
             navRequestOk = nav->SetDestination(targetPoint);
             requestedDestination = targetPoint;
             navRequested = true;
+            navAskedFrame = frame;
         }
         Transform* self = AgentTransform();
         Vec3 dir = velocity;

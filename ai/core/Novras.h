@@ -37,6 +37,7 @@ class Novras : public AIComponent
     Vec3 thisPos{0.0f};
     Vec3 destination{0.0f};
     Vec3 requestedDestination{0.0f};
+    long navAskedFrame = 0; // the frame of the last path request, for spacing out retries
     ComponentRef<BaseState> current;
     ComponentRef<NavAgent> navMeshAgent;
     mutable PhysicsWorld* physics = nullptr; // the scene's, made on the first line test
@@ -47,6 +48,9 @@ protected:
     float rotationSpeed = 0.0f;
 
 public:
+    /// Frames between two requests for a path that could not be had (a retry, not a new target).
+    static constexpr long navRetryFrames = 10;
+
     Novras();
     ~Novras() override;
 

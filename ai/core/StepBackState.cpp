@@ -33,15 +33,19 @@ bool StepBackState::Reason(Novras& fsm)
 void StepBackState::Action(Novras& fsm)
 {
     Transform& agent = AgentTransform(fsm);
-    const Transform* from = player.get();
-    if (!from)
-    {
-        // Nobody to back away from: stand, and do not take the stillness for being stuck.
-        standStill.Hold(fsm, rotationSpeed);
-        movement.previousPosition = agent.position();
-        return;
-    }
-    const Vec3 playerPos = from->position();
+    if (const Transform* from = player.get())
+        StepAwayFrom(fsm, agent, from->position());
+    else
+        standStill.Hold(fsm, rotationSpeed); // nobody to back away from: it stands
+    // With or without a player: an agent that cannot get anywhere goes back to what it was doing,
+    // so one that has nobody to step back from does not stand here for ever.
+    if (movement.IsStuck(Now(), agent.position()))
+        fsm.ChangeActiveState(fsm.previousState());
+    movement.previousPosition = agent.position();
+}
+
+void StepBackState::StepAwayFrom(Novras& fsm, Transform& agent, const Vec3& playerPos)
+{
     agent.LookAt(Vec3(playerPos.x, transform().position().y, playerPos.z), math::up);
     direction = math::Normalized(agent.position() - playerPos);
     direction.y = 0.0f;
@@ -57,9 +61,6 @@ void StepBackState::Action(Novras& fsm)
     }
     else
         agent.Translate(direction * (Clock().deltaTime * movementSpeed), Space::World);
-    if (movement.IsStuck(Now(), agent.position()))
-        fsm.ChangeActiveState(fsm.previousState());
-    movement.previousPosition = agent.position();
 }
 
 void StepBackState::StateEnded(Novras& fsm) { (void)fsm; }

@@ -29,6 +29,9 @@ protected:
     void StateEnded(Novras& fsm) override;
 
 private:
+    /// Faces the player and walks (backwards) to the point beyond it.
+    void StepAwayFrom(Novras& fsm, Transform& agent, const Vec3& playerPos);
+
     ComponentRef<NavAgent> navMeshAgent;
     /// The point backed away to; only meaningful once an action has placed it.
     Vec3 targetPosition{0.0f};

@@ -80,8 +80,11 @@ bool NavAgent::SetDestination(const Vec3& target)
     if (!m.poly[k])
         return false;
     nav::Route& r = m.route[k];
-    if ((m.flags[k] & nav::HasDestination) && math::SqrDistance(target, r.requested) < 1e-10f)
-        return true; // asked again for where it already goes
+    // Asked again for where it already goes: nothing to do, unless the search for it found no way
+    // (it is tried again: the mesh or the agent's place may have changed since).
+    if ((m.flags[k] & nav::HasDestination) && math::SqrDistance(target, r.requested) < 1e-10f &&
+        ((m.flags[k] & nav::Pending) || r.status != NavPath::Invalid))
+        return true;
     // A goal that moves within its polygon (a walking target followed every frame) needs no
     // search: it is the nearest polygon already, as long as it stays within a step of the floor.
     const Vec3 meshTarget = m.ToMesh(target);

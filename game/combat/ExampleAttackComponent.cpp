@@ -4,6 +4,7 @@
 #include "ai/behaviours/AttackState.h"
 #include "ai/core/NovraVariable.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -74,6 +75,6 @@ void ExampleAttackComponent::RangedAttack(AttackData attackData)
     const AttackState* state = attackData.attackState.get();
     Log::Info("Attacked target '" + target.gameObject().name + "' with attack state named '" +
               (state ? state->name : std::string()) + "' with damage " +
-              NovraVariable::FormatNumber(attackData.damage()));
+              FormatNumber(attackData.damage()));
 }
 } // namespace ft

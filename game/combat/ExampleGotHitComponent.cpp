@@ -1,9 +1,9 @@
 #include "game/combat/ExampleGotHitComponent.h"
 
 #include "ai/behaviours/DefendState.h"
-#include "ai/core/NovraVariable.h"
 #include "ai/core/Novras.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 
@@ -45,7 +45,7 @@ void ExampleGotHitComponent::OnStartDefending(DefendState* state)
     if (!fsm || !state)
         return;
     fsm->SetDamageMultiplier(state->defensiveBonus);
-    Log::Info("Defending, now damage multiplier is " + NovraVariable::FormatNumber(state->defensiveBonus));
+    Log::Info("Defending, now damage multiplier is " + FormatNumber(state->defensiveBonus));
 }
 
 void ExampleGotHitComponent::OnStopDefending(DefendState*)

@@ -1,6 +1,7 @@
 #include "game/mission/ExamplePlayerBodyTarget.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/reflect/Messages.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -16,7 +17,7 @@ void ExamplePlayerBodyTarget::Describe(TypeBuilder<ExamplePlayerBodyTarget>& typ
 void ExamplePlayerBodyTarget::Damage(float damage)
 {
     float scaled = multiplier * damage;
-    Log::Info("Got hit with " + HealthText(scaled) + " damage");
+    Log::Info("Got hit with " + FormatNumber(scaled) + " damage");
     // Starting at the parent, so the scaled hit does not come back into this zone.
     if (Transform* parent = transform().parent())
         Messages::SendUpwards(parent->gameObject(), "Damage", scaled);

@@ -1,18 +1,12 @@
 #include "game/mission/HealthLog.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 
 #include <charconv>
 
 namespace ft
 {
-std::string HealthText(float value)
-{
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 bool SubtractHealthAndLog(float& health, float amount, std::string_view healthPrefix, std::string_view zeroWarning)
 {
     health -= amount;
@@ -22,7 +16,7 @@ bool SubtractHealthAndLog(float& health, float amount, std::string_view healthPr
         Log::Warning(zeroWarning);
         return true;
     }
-    Log::Info(std::string(healthPrefix) + HealthText(health));
+    Log::Info(std::string(healthPrefix) + FormatNumber(health));
     return false;
 }
 } // namespace ft

@@ -1,14 +1,10 @@
 #pragma once
-// What the health records share: numbers written the short way a player reads them (12.5, 100,
-// 7.25), and the subtract-clamp-log step every record takes on a hit.
+// What the health records share: the subtract-clamp-log step every record takes on a hit.
 #include <string>
 #include <string_view>
 
 namespace ft
 {
-/// The shortest decimal text that reads back as the same float.
-std::string HealthText(float value);
-
 /// `health` goes down by `amount` (a negative amount heals). At 0 or below it becomes exactly 0,
 /// `zeroWarning` is logged as a warning and the result is true; otherwise `healthPrefix` and the
 /// new health are logged and the result is false.

@@ -1,6 +1,7 @@
 #include "game/mission/PlayerBuildingStats.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +18,7 @@ void PlayerBuildingStats::Describe(TypeBuilder<PlayerBuildingStats>& type)
 
 void PlayerBuildingStats::Damage(float damage)
 {
-    Log::Info("Building hit with " + HealthText(damage) + " damage points");
+    Log::Info("Building hit with " + FormatNumber(damage) + " damage points");
     SubtractHealth(damage);
 }
 

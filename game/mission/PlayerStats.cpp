@@ -1,6 +1,7 @@
 #include "game/mission/PlayerStats.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/mission/HealthLog.h"
 
@@ -15,7 +16,7 @@ void PlayerStats::Describe(TypeBuilder<PlayerStats>& type)
 
 void PlayerStats::Damage(float damage)
 {
-    Log::Info("Got hit with " + HealthText(damage) + " damage points");
+    Log::Info("Got hit with " + FormatNumber(damage) + " damage points");
     SubtractHealth(damage);
 }
 

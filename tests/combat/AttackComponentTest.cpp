@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace ft::combattest
 {
 namespace
@@ -41,12 +44,39 @@ TEST_F(MeleeTest, LowersThePlayersHealthByTheRolledAmount)
         Send("MeleeAttack", &player.object.transform());
 
         ASSERT_EQ(player.hits.amounts.size(), 1u);
-        EXPECT_FLOAT_EQ(player.hits.amounts[0], expected);
-        EXPECT_GE(expected, c.damage - c.spread);
-        EXPECT_LE(expected, c.damage + c.spread);
-        EXPECT_FLOAT_EQ(player.stats.health, 100.0f - expected) << "a negative roll heals";
+        const float dealt = player.hits.amounts[0];
+        EXPECT_FLOAT_EQ(dealt, expected);
+        EXPECT_GE(dealt, c.damage - c.spread);
+        EXPECT_LE(dealt, c.damage + c.spread);
+        EXPECT_FLOAT_EQ(player.stats.health, 100.0f - dealt) << "a negative roll heals";
     }
     EXPECT_EQ(h.log.Count(LogLevel::Info, "Melee attack"), 3);
+}
+
+TEST_F(MeleeTest, RollsSpreadOverTheWholeRangeAroundTheDamage)
+{
+    // What the weapon dealt, without copying its formula: 12 +- 3 over many hits.
+    Player player = MakePlayer(h, {0, 0, 2});
+    player.stats.health = 10000.0f; // alive through all of them
+    Finish();
+    attack.attackDamage = 12.0f;
+    attack.plusOrMinusDamage = 3.0f;
+    for (int i = 0; i < 200; ++i)
+        Send("MeleeAttack", &player.object.transform());
+    ASSERT_EQ(player.hits.amounts.size(), 200u);
+    float low = 100.0f, high = -100.0f, sum = 0.0f;
+    for (float a : player.hits.amounts)
+    {
+        low = std::min(low, a);
+        high = std::max(high, a);
+        sum += a;
+    }
+    EXPECT_GE(low, 9.0f);
+    EXPECT_LE(high, 15.0f);
+    EXPECT_LT(low, 9.5f) << "the low end is reached";
+    EXPECT_GT(high, 14.5f) << "the high end is reached";
+    EXPECT_NEAR(sum / 200.0f, 12.0f, 0.5f) << "centred on the damage";
+    EXPECT_NEAR(player.stats.health, 10000.0f - sum, 0.05f) << "each dealt amount came off the health";
 }
 
 TEST_F(MeleeTest, WithoutATargetOnlyLogs)
@@ -192,6 +222,52 @@ TEST_F(RangedTest, WithoutATargetItWarnsAndThrowsNothing)
     EXPECT_TRUE(h.log.Contains(LogLevel::Warning,
                                "attackData.target is null, you may want to have a NoPlayerInSight trigger on the AI 'Agent'"));
     EXPECT_EQ(Count("Fireball"), 0);
+}
+
+TEST(RangedProjectile, TouchingTwoCollidersInOneStepItExplodesOnce)
+{
+    // The projectile appears where it touches two things at once: both contacts come in one step.
+    struct Case
+    {
+        const char* name;
+        bool firstSolid, secondSolid;
+    } const cases[] = {
+        {"two hit zones", false, false},
+        {"a wall and a hit zone", true, false},
+        {"two walls", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        struct Scene : RangedTest
+        {
+            void TestBody() override {}
+        } t;
+        std::vector<DamageRecorder*> zones;
+        for (int side = 0; side < 2; ++side)
+        {
+            const bool solid = side == 0 ? c.firstSolid : c.secondSolid;
+            GameObject& thing = t.h.Create(side == 0 ? "Left" : "Right");
+            thing.transform().SetPosition({side == 0 ? -0.45f : 0.45f, 1, 3});
+            auto& box = thing.AddComponent<BoxCollider>();
+            box.size = {1, 2, 1};
+            box.isTrigger = !solid;
+            zones.push_back(&thing.AddComponent<DamageRecorder>());
+        }
+        t.prefab.GetComponent<RigidBody>()->useGravity = false;
+        t.prefab.SetActive(true);
+        t.prefab.transform().SetPosition({0, 1, 3});
+        t.Finish();
+        t.h.StepFrames(3);
+        EXPECT_EQ(t.Count("Explosion"), 1);
+        EXPECT_EQ(t.Count("Fireball"), 0);
+        for (int side = 0; side < 2; ++side)
+        {
+            const bool solid = side == 0 ? c.firstSolid : c.secondSolid;
+            EXPECT_EQ(zones[side]->amounts, solid ? std::vector<float>{} : std::vector<float>{7.0f})
+                << "each touched hit zone is hit once, walls never";
+        }
+    }
 }
 
 TEST_F(RangedTest, AProjectileWithoutAnAttackRecordExplodesOnThePlayerWithoutDamage)

@@ -6,6 +6,7 @@
 #include "ai/behaviours/GotHitState.h"
 #include "ai/core/AIAnimationState.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "game/combat/ExampleCallbacks.h"
 #include "game/combat/ExampleDefendScript.h"
 #include "game/combat/ExampleGotHitComponent.h"
@@ -25,7 +26,7 @@ class LoggingNovras : public Novras
 public:
     void SetDamageMultiplier(float m) override
     {
-        Log::Info("multiplier set to " + NovraVariable::FormatNumber(m));
+        Log::Info("multiplier set to " + FormatNumber(m));
         Novras::SetDamageMultiplier(m);
     }
     static void Describe(TypeBuilder<LoggingNovras>& type) { type.Base<Novras>(); }

@@ -48,6 +48,10 @@ TEST(PlayerStats, LogsEveryHitAndDiesAtZeroOrBelow)
          90, {"info: Got hit with -120 damage points", "info: Health is now: 120", "info: Got hit with 30 damage points",
               "info: Health is now: 90"}},
         {"dead stays dead and says so again", 0, {5}, 0, {"info: Got hit with 5 damage points", "warning: You're Dead!"}},
+        {"large amounts are plain decimals", 1000000, {200000}, 800000,
+         {"info: Got hit with 200000 damage points", "info: Health is now: 800000"}},
+        {"tiny amounts are plain decimals", 1, {0.0001f}, 1 - 0.0001f,
+         {"info: Got hit with 0.0001 damage points", "info: Health is now: 0.9999"}},
     };
     for (const Case& c : cases)
     {

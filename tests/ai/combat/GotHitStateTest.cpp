@@ -74,6 +74,42 @@ TEST_F(GotHitTest, WithTheDefaultCooldownEveryHitReentersAndRestartsTheHitTime)
     EXPECT_FLOAT_EQ(agent.fsm.health, 70.0f);
 }
 
+TEST_F(GotHitTest, QuickHitsInARowReturnToTheStateBeforeTheFirstHit)
+{
+    // The guard templates' settings: 0.4 s of hit time, back to where it was, the default cool-down.
+    struct Case
+    {
+        int hits;
+        double apart;
+    };
+    for (const Case c : {Case{2, 0.15}, Case{3, 0.1}, Case{2, 0.35}})
+    {
+        SCOPED_TRACE(std::to_string(c.hits) + " hits " + std::to_string(c.apart) + " s apart");
+        SceneHarness h2;
+        AgentBuilder agent2{h2};
+        JournalState& patrol = agent2.State<JournalState>("Patrol");
+        GotHitState& hit = agent2.State<GotHitState>("Got Hit");
+        hit.hitStateDuration = 0.4f;
+        hit.returnToPreviousState = true;
+        agent2.fsm.initialState = &patrol;
+        agent2.Finish();
+        h2.StepFrames(1);
+
+        for (int i = 0; i < c.hits; ++i)
+        {
+            if (i > 0)
+                h2.StepSeconds(c.apart);
+            agent2.fsm.Damage(10.0f);
+            ASSERT_EQ(agent2.fsm.currentState(), &hit);
+        }
+        EXPECT_EQ(agent2.fsm.previousState(), &patrol) << "re-entering keeps the state it first interrupted";
+        h2.StepSeconds(0.5);
+        EXPECT_EQ(agent2.fsm.currentState(), &patrol);
+        h2.StepSeconds(1.0);
+        EXPECT_EQ(agent2.fsm.currentState(), &patrol) << "and it stays there";
+    }
+}
+
 TEST_F(GotHitTest, ADeadAgentTakesNoDamage)
 {
     Start();

@@ -47,6 +47,9 @@ TEST_F(StateTest, VariableChangesOnEntry)
         {"increase", Type::Integer, "4", Mode::IncreaseBy, 2.0f, "6"},
         {"decrease below zero", Type::Float, "1.5", Mode::DecreaseBy, 2.0f, "-0.5"},
         {"unparsable text counts as 0", Type::Float, "lots", Mode::IncreaseBy, 1.0f, "1"},
+        {"a large whole number is written plainly", Type::Integer, "99999", Mode::IncreaseBy, 1.0f, "100000"},
+        {"a million and a half", Type::Float, "0", Mode::ChangeTo, 1500000.0f, "1500000"},
+        {"a small fraction is written plainly", Type::Float, "0", Mode::ChangeTo, 0.0001f, "0.0001"},
     };
     for (const Case& c : cases)
         agent.fsm.userVariables.emplace_back(c.name, c.type, c.before);
@@ -62,6 +65,8 @@ TEST_F(StateTest, VariableChangesOnEntry)
         EXPECT_EQ(agent.fsm.userVariables[i].value, cases[i].after);
     }
     EXPECT_TRUE(h.log.Contains(LogLevel::Warning, "99"));
+    EXPECT_EQ(agent.fsm.userVariables[7].GetIntValue(), 100000) << "what the state wrote reads back";
+    EXPECT_FLOAT_EQ(agent.fsm.userVariables[9].GetFloatValue(), 0.0001f);
 
     agent.fsm.ChangeActiveState(&b);
     EXPECT_EQ(agent.fsm.userVariables[4].value, "8") << "every entry applies the changes again";

@@ -43,6 +43,28 @@ TEST_F(DamageTest, TheMultiplierScalesTheHitAndTheAgentEntersItsGotHitState)
     EXPECT_EQ(gotHit.entries, 2) << "every hit re-enters the got-hit state";
 }
 
+TEST_F(DamageTest, TheDamageLineWritesEveryAmountAsAPlainDecimal)
+{
+    agent.State<TestGotHitState>("Got Hit");
+    Start();
+    struct Case
+    {
+        float damage;
+        const char* line;
+    } const cases[] = {
+        {100000.0f, "Got 100000 damage"},
+        {2500000.0f, "Got 2500000 damage"},
+        {0.0001f, "Got 0.0001 damage"},
+        {-0.25f, "Got -0.25 damage"},
+    };
+    for (const Case& c : cases)
+    {
+        h.log.Clear();
+        agent.fsm.Damage(c.damage);
+        EXPECT_EQ(h.log.Texts(LogLevel::Info), (std::vector<std::string>{c.line}));
+    }
+}
+
 TEST_F(DamageTest, WithoutAGotHitStateOrWhenItRefusesNothingChanges)
 {
     Start();

@@ -106,6 +106,56 @@ TEST_F(MoveTest, SpeedZeroHoldsTheAgentAndADisabledNavigationAgentDoesNotMove)
     EXPECT_EQ(agent.fsm.currentDestination(), Vec3(10, 0, 0)) << "the destination is still recorded";
 }
 
+TEST(NovrasPathRetry, ARequestThatFailedOrWasDroppedIsAskedAgainForAnUnchangedTarget)
+{
+    // What goes wrong before the mesh is mended, and how it is mended: the target never changes.
+    struct Case
+    {
+        const char* name;
+        std::vector<NavSourceMesh> before; // empty: no mesh at all
+        bool dropPath;
+    };
+    const NavSourceMesh whole = NavSourceMesh::Box({0, -0.5f, 0}, {60, 1, 60});
+    const Case cases[] = {
+        {"no mesh yet", {}, false},
+        {"the agent off the mesh", {NavSourceMesh::Box({10, -0.5f, 0}, {4, 1, 4})}, false},
+        {"the target off the mesh", {NavSourceMesh::Box({0, -0.5f, 0}, {6, 1, 6})}, false},
+        {"the navigation agent dropped its path", {whole}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SceneHarness h;
+        NavMeshSystem& navMesh = NavMeshSystem::Get(h.scene());
+        navMesh.autoBake = false;
+        if (!c.before.empty())
+        {
+            ASSERT_TRUE(navMesh.Bake(NavBuildSettings{}, c.before));
+        }
+        AgentBuilder agent{h};
+        WalkState& walk = agent.State<WalkState>("Walk");
+        NavAgent& nav = agent.agentObject.AddComponent<NavAgent>();
+        walk.goal = {10, 0, 0};
+        walk.movementSpeed = 4.0f;
+        agent.fsm.initialState = &walk;
+        agent.Finish();
+
+        const long requestsBefore = navMesh.pathStats().requests;
+        h.StepSeconds(1.0);
+        if (c.dropPath)
+            nav.ResetPath();
+        else
+        {
+            EXPECT_LT(math::Distance(agent.agentObject.transform().position(), {0, 0, 0}), 0.01f) << "it cannot go yet";
+            // Asked again now and then, never every frame: 64 frames give a handful of requests.
+            EXPECT_LE(navMesh.pathStats().requests - requestsBefore, 64 / Novras::navRetryFrames + 2);
+            ASSERT_TRUE(navMesh.Bake(NavBuildSettings{}, {whole}));
+        }
+        h.StepSeconds(5.0);
+        EXPECT_LT(math::Distance(agent.agentObject.transform().position(), {10, 0, 0}), 0.3f);
+    }
+}
+
 TEST_F(MoveTest, TheExternalMoverReceivesEveryRequest)
 {
     struct Request

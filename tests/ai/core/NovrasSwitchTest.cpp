@@ -55,16 +55,19 @@ TEST_F(SwitchTest, SwitchEndsOldEntersNewReinitialisesGlobalTriggersThenNotifies
     EXPECT_EQ(agent.fsm.previousState(), &a);
 }
 
-TEST_F(SwitchTest, SwitchingToTheCurrentStateEndsAndReentersIt)
+TEST_F(SwitchTest, SwitchingToTheCurrentStateEndsAndReentersItAndKeepsThePreviousState)
 {
     agent.Finish();
     h.StepFrames(1);
+    agent.fsm.ChangeActiveState(&b);
     journal.clear();
 
-    agent.fsm.ChangeActiveState(&a);
-    EXPECT_EQ(journal, (Journal{"End:A", "Init:A", "TriggerInit:G", "Changed:A<-A"}));
-    EXPECT_EQ(agent.fsm.currentState(), &a);
-    EXPECT_EQ(agent.fsm.previousState(), &a);
+    agent.fsm.ChangeActiveState(&b);
+    agent.fsm.ChangeActiveState(&b);
+    EXPECT_EQ(journal, (Journal{"End:B", "Init:B", "TriggerInit:G", "Changed:B<-B", "End:B", "Init:B",
+                                "TriggerInit:G", "Changed:B<-B"}));
+    EXPECT_EQ(agent.fsm.currentState(), &b);
+    EXPECT_EQ(agent.fsm.previousState(), &a) << "a state is never its own previous state";
 }
 
 TEST_F(SwitchTest, NoneAndRefusingStatesAreIgnored)

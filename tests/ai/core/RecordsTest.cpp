@@ -7,6 +7,7 @@
 #include "ai/core/SaveIdDistributor.h"
 #include "ai/core/StateSkeleton.h"
 #include "ai/core/TriggerSkeleton.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +42,8 @@ TEST(NovraVariable, ParsingOfTheStoredText)
     EXPECT_EQ(fresh.name, "MyVar");
     EXPECT_TRUE(fresh.IsBoolean());
     EXPECT_TRUE(fresh.GetBoolValue());
-    EXPECT_EQ(NovraVariable::FormatNumber(6.0f), "6");
-    EXPECT_EQ(NovraVariable::FormatNumber(0.1f), "0.1");
+    EXPECT_EQ(FormatNumber(6.0f), "6");
+    EXPECT_EQ(FormatNumber(0.1f), "0.1");
 }
 
 TEST(SaveIdDistributor, HandsOutIncreasingIdsAndNeverReusesReservedOnes)

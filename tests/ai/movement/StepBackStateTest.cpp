@@ -92,15 +92,19 @@ TEST_F(StepBackTest, AStuckStepBackReturnsToThePreviousStateAndRemembersBeingSti
     EXPECT_EQ(agent.fsm.currentState(), &fighting);
 }
 
-TEST_F(StepBackTest, WithNoPlayerItStandsAndDoesNotEnd)
+TEST_F(StepBackTest, WithNoPlayerItStandsThenTheStuckTestReturnsItToThePreviousState)
 {
     BakeFloor();
     AddNavAgent();
     agent.agentObject.transform().SetPosition({4, 0, 4});
     StepBackFromFighting();
-    h.StepSeconds(5.0);
-    EXPECT_EQ(agent.fsm.currentState(), &stepBack);
+    h.StepSeconds(1.9);
+    EXPECT_EQ(agent.fsm.currentState(), &stepBack) << "the first still sample is forgiven";
+    EXPECT_LT(math::Distance(AgentPos(), {4, 0, 4}), 0.01f) << "it stands";
+    h.StepSeconds(0.3);
+    EXPECT_EQ(agent.fsm.currentState(), &fighting) << "nobody to back away from: back to what it was doing";
     EXPECT_LT(math::Distance(AgentPos(), {4, 0, 4}), 0.01f);
 }
+
 } // namespace
 } // namespace ft::aitest

@@ -63,6 +63,10 @@ TEST_F(WanderTest, ItPicksFloorPointsWithinTheAnchorsRadiusAndWalksToThem)
     for (const Vec3& g : goals)
         spread = std::max(spread, math::Distance(g, goals.front()));
     EXPECT_GT(spread, 2.0f) << "the points are spread out, not one spot";
+    float farthest = 0.0f;
+    for (const Vec3& g : goals)
+        farthest = std::max(farthest, math::Distance(g, anchor.transform().position()));
+    EXPECT_GT(farthest, 4.0f) << "the points cover the whole circle, out to near its edge";
     EXPECT_LT(math::Distance(AgentPos(), anchor.transform().position()), 6.5f);
     EXPECT_EQ(agent.fsm.currentState(), &wander) << "wandering never ends by itself";
 }
@@ -74,8 +78,13 @@ TEST_F(WanderTest, WithoutAnAnchorItWandersAroundWhereItEnteredTheState)
     wander.maxDistanceFromAnchor = 5.0f;
     Wander(20.0);
     ASSERT_GE(goals.size(), 3u);
+    float farthest = 0.0f;
     for (const Vec3& g : goals)
+    {
         EXPECT_LE(math::Distance(g, entry), 5.0f + 1e-4f);
+        farthest = std::max(farthest, math::Distance(g, entry));
+    }
+    EXPECT_GT(farthest, 3.3f) << "not only a small circle in the middle";
 }
 
 TEST_F(WanderTest, WithNoFloorInReachItStaysAndTurnsToLookElsewhere)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace ft;
 
 namespace
@@ -118,11 +122,110 @@ TEST_F(TimeFixture, RoutinesEndWithTheirComponentAndInvokeCanBeCancelled)
 
 TEST_F(TimeFixture, FixedStepsFollowTheAccumulatorWithAStepLimit)
 {
+    // Steps of 0.02 s: every count below is exact, so a loop that runs too few steps (or none) fails.
     h.engine.Frame(0.05); // 2 steps, 0.01 left over
     EXPECT_EQ(h.engine.time.fixedStepCount, 2);
     h.engine.Frame(0.01);
     EXPECT_EQ(h.engine.time.fixedStepCount, 3);
-    h.engine.Frame(10.0); // clamped to maximumDeltaTime: at most ceil(0.333 / 0.02) = 17 steps
-    EXPECT_LE(h.engine.time.fixedStepCount, 3 + 17);
+    EXPECT_NEAR(h.engine.time.fixedTime, 0.06, 1e-6);
+    h.engine.Frame(10.0); // clamped to maximumDeltaTime: 1/3 s is 16 whole steps
+    EXPECT_EQ(h.engine.time.fixedStepCount, 3 + 16);
     EXPECT_NEAR(h.engine.time.deltaTime, 1.0f / 3.0f, 1e-6f);
+
+    // A whole second of game time in one frame: the step limit (ceil(1/3 / 0.02) = 17) holds, and
+    // the time left over is dropped but for one step, so the next frames run no burst.
+    h.engine.time.timeScale = 4.0f;
+    h.engine.Frame(0.25);
+    EXPECT_EQ(h.engine.time.fixedStepCount, 19 + 17);
+    h.engine.Frame(0.005); // 0.02 s of game time on top of the one step kept
+    EXPECT_EQ(h.engine.time.fixedStepCount, 36 + 2);
+    h.engine.Frame(0.005);
+    EXPECT_EQ(h.engine.time.fixedStepCount, 38 + 1);
+
+    h.engine.time.timeScale = 0.0f;
+    h.engine.Frame(0.25);
+    EXPECT_EQ(h.engine.time.fixedStepCount, 39) << "no physics step while paused";
+}
+
+TEST_F(TimeFixture, WaitsStartedAfterAPauseCountOnTheirOwnClock)
+{
+    // A second of pause first: the unscaled clock is then a second ahead of the scaled one, and a
+    // wait measured on the wrong clock ends at once (or a second late).
+    h.engine.time.timeScale = 0.0f;
+    h.StepSeconds(1.0);
+    h.engine.time.timeScale = 1.0f;
+    ASSERT_NEAR(h.engine.time.unscaledTime - h.engine.time.time, 1.0, 1e-9);
+    struct Case
+    {
+        const char* name;
+        bool unscaled;
+        float timeScale;
+        double seconds, endsAfter; // unscaled seconds until it ends
+    } const cases[] = {
+        {"unscaled", true, 1.0f, 0.5, 0.5},
+        {"scaled", false, 1.0f, 0.5, 0.5},
+        {"unscaled at half speed", true, 0.5f, 0.5, 0.5},
+        {"scaled at half speed", false, 0.5f, 0.5, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        h.engine.time.timeScale = c.timeScale;
+        w->events.clear();
+        w->StartRoutine(c.unscaled ? w->Unscaled(c.seconds) : w->Scaled(c.seconds));
+        h.StepSeconds(c.endsAfter - 0.1);
+        EXPECT_TRUE(w->events.empty()) << "not before its time";
+        h.StepSeconds(0.12);
+        EXPECT_EQ(w->events.size(), 1u) << "on time";
+        h.engine.time.timeScale = 0.0f;
+        h.StepSeconds(0.3); // the clocks drift further apart between the cases
+    }
+}
+
+TEST_F(TimeFixture, AParentWaitingOnAChildThatEndsAtOnceGoesStraightOn)
+{
+    struct Family : Waiter
+    {
+        Routine Now()
+        {
+            events.push_back("child");
+            co_return;
+        }
+        Routine NowThroughGrandchild()
+        {
+            co_await Now();
+            events.push_back("middle");
+        }
+        Routine After(Routine child)
+        {
+            co_await std::move(child);
+            events.push_back("parent");
+        }
+    };
+    if (!TypeRegistry::Global().Find("TimeTestFamily"))
+        TypeRegistry::Global().Add<Family>("TimeTestFamily");
+    Family& f = h.Create("F").AddComponent<Family>();
+    struct Case
+    {
+        const char* name;
+        std::function<Routine()> child;
+        std::vector<std::string> atOnce, afterAFrame;
+    } const cases[] = {
+        {"a child that ends at once", [&] { return f.Now(); }, {"child", "parent"}, {"child", "parent"}},
+        {"a child whose own child ends at once", [&] { return f.NowThroughGrandchild(); },
+         {"child", "middle", "parent"}, {"child", "middle", "parent"}},
+        {"a child that waits a frame", [&] { return f.Child(); }, {}, {"child", "parent"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        f.events.clear();
+        f.StartRoutine(f.After(c.child()));
+        EXPECT_EQ(f.events, c.atOnce);
+        h.StepFrames(1);
+        EXPECT_EQ(f.events, c.afterAFrame);
+        h.StepFrames(3);
+        EXPECT_EQ(f.events, c.afterAFrame) << "nothing runs twice";
+        EXPECT_EQ(h.scene().scheduler().RunningCount(&f), 0) << "nobody is left waiting";
+    }
 }

@@ -215,6 +215,29 @@ TEST_F(NavAgentTest, RefusesGoalsOffTheMeshAndWalksPartialPathsToTheirEnd)
     EXPECT_EQ(agent.pathStatus(), NavPath::Partial);
 }
 
+TEST_F(NavAgentTest, AGoalTheRebuiltMeshLostIsSearchedAgainWhenAskedAgain)
+{
+    std::vector<NavSourceMesh> withAnnex = navtest::FloorWithBlocks();
+    withAnnex.push_back(NavSourceMesh::Box({60, -0.5f, 0}, {20, 1, 20})); // joins the floor's east edge
+    ASSERT_TRUE(nav.Bake(settings, withAnnex));
+    NavAgent& agent = Spawn("Walker", {40, 0, 0});
+    const Vec3 goal{65, 0, 0};
+    ASSERT_TRUE(agent.SetDestination(goal));
+    harness.StepFrames(1);
+    ASSERT_EQ(agent.pathStatus(), NavPath::Complete);
+
+    ASSERT_TRUE(nav.Bake(settings, navtest::FloorWithBlocks())); // the annex is gone
+    EXPECT_EQ(agent.pathStatus(), NavPath::Invalid);
+    EXPECT_FALSE(agent.pathPending());
+    EXPECT_FALSE(agent.SetDestination(goal)) << "asked again, it looks again: there is no way today";
+    EXPECT_FALSE(agent.hasPath());
+
+    ASSERT_TRUE(nav.Bake(settings, withAnnex));
+    EXPECT_TRUE(agent.SetDestination(goal));
+    EXPECT_TRUE(StepUntil([&] { return Arrived(agent); }, 15.0));
+    EXPECT_LT(math::Distance(agent.transform().position(), goal), 0.1f);
+}
+
 TEST_F(NavAgentTest, WarpAndOutsideMovesReplanFromTheNewSpot)
 {
     NavAgent& agent = Spawn("Jumper", {-40, 0, -45});

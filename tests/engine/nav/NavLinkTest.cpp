@@ -134,6 +134,29 @@ TEST_F(NavLinkTest, AgentCrossesByItselfWithAutoTraverse)
     EXPECT_LT(math::Distance(agent.transform().position(), goal), 0.01f);
 }
 
+TEST_F(NavLinkTest, CrossingTakesTheLinksLengthOverTheAgentsSpeed)
+{
+    // The link's ends on the mesh are 3.2 m apart (x from -1.6 to 1.6).
+    int lane = 0;
+    for (float speed : {1.0f, 2.5f, 4.0f})
+    {
+        SCOPED_TRACE(speed);
+        const float z = -6.0f + 4.0f * static_cast<float>(lane++);
+        NavAgent& agent = Spawn({-6, 0, z});
+        agent.speed = speed;
+        ASSERT_TRUE(agent.SetDestination({6, 0, z}));
+        ASSERT_TRUE(StepUntil([&] { return agent.isOnOffMeshLink(); }, 20.0));
+        const OffMeshLinkData data = agent.currentOffMeshLinkData();
+        const double start = harness.engine.time.time;
+        ASSERT_TRUE(StepUntil([&] { return !agent.isOnOffMeshLink(); }, 20.0));
+        const double took = harness.engine.time.time - start;
+        const double expected = math::Distance(data.startPos, data.endPos) / speed;
+        EXPECT_NEAR(expected, 3.2 / speed, 0.1);
+        EXPECT_NEAR(took, expected, 2.0 * harness.frameDt);
+        agent.gameObject().SetActive(false); // out of the next agent's way
+    }
+}
+
 TEST_F(NavLinkTest, ScriptedJumpWithTheAgentSwitchedOff)
 {
     // The way the agent framework takes a link: switch the agent off, move the object, switch it on.
