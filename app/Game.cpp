@@ -16,6 +16,7 @@
 #include "engine/render/Window.h"
 #include "game/mission/MessagePrinter.h"
 #include "player/TouchControls.h"
+#include "presentation/PixelLook.h"
 
 namespace ft
 {
@@ -132,6 +133,8 @@ int RunGame(const Options& commandLine)
             if (GameObject* buttons = scene.Find("TouchControls"))
                 scene.DestroyImmediate(buttons);
         });
+    if (options.look == "pixel") // every load and reload: the level's main camera gets the pixel look
+        engine.onSceneLoaded.Add([](Scene& scene) { PixelLook::Apply(scene); });
     if (!StartLevel(engine, options))
         return 1;
     if (Autopilot::Mode mode; Autopilot::ParseMode(options.autopilot, mode))
