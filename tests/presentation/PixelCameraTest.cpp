@@ -9,12 +9,14 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Window.h"
 #include "engine/scene/Transform.h"
 #include "harness/SceneHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -154,14 +156,32 @@ TEST(PrecisionEffect, WithoutItsShaderTheEffectReportsItOnceAndPassesThePictureO
     }
     SceneHarness h;
     h.ExpectError("Shader not found: Hidden/cPrecision");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+    h.engine.headless = false;
+    Window& window = h.engine.Service<Window>();
+    WindowSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    std::string error;
+    ASSERT_TRUE(window.Open(settings, error)) << error;
     GameObject& cam = h.Create("Camera");
-    cam.AddComponent<Camera>();
+    const Color sky{0.2f, 0.4f, 0.8f, 1.0f};
+    cam.AddComponent<Camera>().clearColor = sky;
     cPrecision& effect = cam.AddComponent<cPrecision>();
-    h.StepFrames(5);
+    effect.colorPrecision = 2; // the effect itself would turn the sky into pure blue
+    Picture p;
+    EXPECT_TRUE(window.RunFramesAndCapture(5, 1.0 / 60.0, p));
+    window.Close();
+    Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
     Paths::SetRoot(root);
     EXPECT_EQ(h.log.Count(LogLevel::Error, "Shader not found: Hidden/cPrecision"), 1);
     ASSERT_NE(effect.material(), nullptr);
-    EXPECT_EQ(effect.material()->shader(), nullptr) << "a material without a shader copies plainly";
+    EXPECT_EQ(effect.material()->shader(), nullptr);
+    const Color c = p.At(32, 24);
+    EXPECT_NEAR(c.r, sky.r, 2.0f / 255.0f) << "the picture passes unchanged";
+    EXPECT_NEAR(c.g, sky.g, 2.0f / 255.0f);
+    EXPECT_NEAR(c.b, sky.b, 2.0f / 255.0f);
 }
 
 TEST(PrecisionEffect, HandsItsSettingsToTheShaderEachFrame)
