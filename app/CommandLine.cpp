@@ -9,7 +9,7 @@ const char* UsageLine()
 {
     return "usage: fourtowers [--level FILE] [--headless --seconds S] [--seed N] [--autopilot win|lose] "
            "[--controls touch|keyboard] [--record FILE | --replay FILE] [--screenshot FILE.png --frames N] "
-           "[--player rigidbody|motor] "
+           "[--player rigidbody|motor] [--look pixel] "
            "[--width W --height H] [--check FILE]";
 }
 
@@ -123,6 +123,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         {
             if (!value(o.check))
                 return std::nullopt;
+        }
+        else if (a == "--look")
+        {
+            if (!value(o.look))
+                return std::nullopt;
+            if (o.look != "pixel")
+            {
+                error = "--look takes pixel";
+                return std::nullopt;
+            }
         }
         else if (a == "--frames" || a == "--width" || a == "--height")
         {

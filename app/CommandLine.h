@@ -24,6 +24,7 @@ struct Options
     int width = 1280;
     int height = 720;
     std::string check;
+    std::string look; ///< "" or "pixel": the pixel-art camera pass over any level
 };
 
 /// One line that lists every option.

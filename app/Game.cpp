@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "game/mission/MessagePrinter.h"
 #include "player/TouchControls.h"
+#include "presentation/PixelLook.h"
 
 namespace ft
 {
@@ -135,6 +136,8 @@ int RunGame(const Options& commandLine)
             if (GameObject* buttons = scene.Find("TouchControls"))
                 scene.DestroyImmediate(buttons);
         });
+    if (options.look == "pixel") // every load and reload: the level's main camera gets the pixel look
+        engine.onSceneLoaded.Add([](Scene& scene) { PixelLook::Apply(scene); });
     if (!StartLevel(engine, options))
         return 1;
     if (Autopilot::Mode mode; Autopilot::ParseMode(options.autopilot, mode))

@@ -10,6 +10,11 @@
 #include "game/mission/PlayerStats.h"
 #include "game/mission/SpaceShipCheck.h"
 #include "game/mission/TowerCheck.h"
+#include "game/mission/EnemyRangeColorChange.h"
+#include "game/mission/AdjustProjectorSizeToSightDistance.h"
+#include "game/mission/Rotator.h"
+#include "game/mission/RotationOscillator.h"
+#include "game/mission/MoveUpAndDown.h"
 
 namespace ft
 {
@@ -24,5 +29,10 @@ void RegisterMissionTypes(TypeRegistry& registry)
     registry.Add<PlayerStats>("PlayerStats");
     registry.Add<PlayerBuildingStats>("PlayerBuildingStats");
     registry.Add<ExamplePlayerBodyTarget>("ExamplePlayerBodyTarget");
+    registry.Add<EnemyRangeColorChange>("EnemyRangeColorChange");
+    registry.Add<AdjustProjectorSizeToSightDistance>("AdjustProjectorSizeToSightDistance");
+    registry.Add<Rotator>("Rotator");
+    registry.Add<RotationOscillator>("RotationOscillator");
+    registry.Add<MoveUpAndDown>("MoveUpAndDown");
 }
 } // namespace ft
