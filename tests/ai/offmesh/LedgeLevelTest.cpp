@@ -1,6 +1,6 @@
-// Guards of the game's template on a level with a ledge reachable only by off-mesh links: the
-// real navigation mesh, physics and jump state take both of them up onto the ledge and down the
-// far side, one link each way, both on the same links at about the same time.
+// Guards of the game's template on levels with a ledge reachable only by off-mesh links: the real
+// navigation mesh, physics and jump state take them up onto the ledge and down the far side (two of
+// them on the same links), a chase follows the player up a link, and the demo's ledge guard patrols over it.
 #include "harness/SceneHarness.h"
 
 #include "ai/core/BaseState.h"
@@ -72,6 +72,55 @@ TEST(LedgeLevelTest, GuardsPatrolOverTheLedgeByJumpingUpAndDown)
             h.StepFrames(1);
         EXPECT_TRUE(w.fsm->GetComponent<NavAgent>()->enabled()) << "on again between jumps";
     }
+}
+
+TEST(LedgeLevelTest, AGuardThatSeesThePlayerOnTheLedgeChasesUpTheLink)
+{
+    SceneHarness h;
+    std::vector<LoadProblem> problems;
+    ASSERT_TRUE(LevelLoader::Load(h.engine, "levels/test/ledge_chase.json", problems));
+    for (const LoadProblem& p : problems)
+        ADD_FAILURE() << p.ToString();
+    Novras* guard = h.Find("Guard").GetComponent<Novras>();
+    const Vec3 player = h.Find("Player").transform().position();
+    bool chased = false, jumped = false, onTop = false;
+    for (int i = 0; i < 64 * 20 && !onTop; ++i)
+    {
+        h.StepFrames(1);
+        const BaseState* s = guard->currentState();
+        chased = chased || (s && s->name == "Seek");
+        jumped = jumped || (chased && s && s->name == "Jump");
+        const Vec3 p = guard->transform().position();
+        onTop = jumped && s && s->name != "Jump" && std::fabs(p.y - player.y) < 0.05f;
+    }
+    EXPECT_TRUE(chased);
+    EXPECT_TRUE(jumped) << "the chase goes over the link";
+    ASSERT_TRUE(onTop);
+    EXPECT_LT(math::Distance(guard->transform().position(), player), 3.0f);
+}
+
+TEST(LedgeLevelTest, TheDemosLedgeGuardPatrolsOverItsLinks)
+{
+    SceneHarness h;
+    std::vector<LoadProblem> problems;
+    ASSERT_TRUE(LevelLoader::Load(h.engine, "levels/demo.json", problems));
+    for (const LoadProblem& p : problems)
+        ADD_FAILURE() << p.ToString();
+    Novras* guard = h.Find("Guard9").GetComponent<Novras>();
+    int jumps = 0;
+    bool onTop = false;
+    const BaseState* last = nullptr;
+    for (int i = 0; i < 64 * 40; ++i)
+    {
+        h.StepFrames(1);
+        const BaseState* s = guard->currentState();
+        jumps += s != last && s && s->name == "Jump" ? 1 : 0;
+        last = s;
+        onTop = onTop || (std::fabs(guard->transform().position().y - 1.6f) < 0.05f && s && s->name == "Patrol");
+    }
+    EXPECT_EQ(NavMeshSystem::Get(h.scene()).lastBake().offMeshConnectionCount, 2);
+    EXPECT_TRUE(onTop) << "walks on the ledge between the jumps";
+    EXPECT_GE(jumps, 2);
 }
 } // namespace
 } // namespace ft
