@@ -30,6 +30,7 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/StartEvents.h"
 
 namespace ft
 {
@@ -92,5 +93,6 @@ void RegisterEngineTypes(TypeRegistry& registry)
     registry.Add<Button>("Button");
     registry.Enum<FloatingJoystick::AxisOptions>({"Both", "Horizontal", "Vertical"});
     registry.Add<FloatingJoystick>("FloatingJoystick");
+    registry.Add<StartEvents>("StartEvents");
 }
 } // namespace ft

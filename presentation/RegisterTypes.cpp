@@ -1,9 +1,11 @@
 #include "presentation/RegisterTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "presentation/CombineMeshes.h"
 #include "presentation/MoveCamera.h"
 #include "presentation/PixelCamera.h"
 #include "presentation/Rotation.h"
+#include "presentation/SceneGenerator.h"
 #include "presentation/SimpleCameraMove.h"
 #include "presentation/SimpleCameraScroll.h"
 #include "presentation/SnapToPixel.h"
@@ -26,5 +28,7 @@ void RegisterPresentationTypes(TypeRegistry& registry)
     registry.Add<MoveCamera>("MoveCamera");
     registry.Add<SimpleCameraMove>("SimpleCameraMove");
     registry.Add<SimpleCameraScroll>("SimpleCameraScroll");
+    registry.Add<CombineMeshes>("CombineMeshes");
+    registry.Add<SceneGenerator>("SceneGenerator");
 }
 } // namespace ft

@@ -32,6 +32,10 @@
 #include "ai/behaviours/SpeedExceededTrigger.h"
 #include "ai/behaviours/TimerTrigger.h"
 #include "ai/behaviours/WithinDistanceTrigger.h"
+#include "ai/behaviours/IsOnOffMeshLinkTrigger.h"
+#include "ai/behaviours/KinemoNavMeshPathScript.h"
+#include "ai/behaviours/NavMeshBaker.h"
+#include "ai/behaviours/OffMeshLinkState.h"
 #include "ai/core/Framework.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -80,5 +84,10 @@ void RegisterAiBehavioursTypes(TypeRegistry& registry)
     registry.Add<CurrentStateTrigger>("CurrentStateTrigger", std::string(aiModule));
     registry.Add<ItemCountTrigger>("ItemCountTrigger", std::string(aiModule));
     registry.Add<GroupTrigger>("GroupTrigger", std::string(aiModule));
+    // Off-mesh-link traversal and mesh rebuilding (the framework's module).
+    registry.Add<IsOnOffMeshLinkTrigger>("IsOnOffMeshLinkTrigger", std::string(aiModule));
+    registry.Add<OffMeshLinkState>("OffMeshLinkState", std::string(aiModule));
+    registry.Add<KinemoNavMeshPathScript>("KinemoNavMeshPathScript", std::string(aiModule));
+    registry.Add<NavMeshBaker>("NavMeshBaker", std::string(aiModule));
 }
 } // namespace ft

@@ -228,8 +228,11 @@ bool BuildTile(rcContext& ctx, const NavBuildSettings& s, const TileJob& job, co
     std::vector<unsigned short> conFlags;
     std::vector<unsigned char> conAreas, conDir;
     std::vector<unsigned int> conIds;
-    // Ends are given on the ground; the mesh surface lies one cell above it.
-    const float lift = cfg.ch;
+    // Ends are given on the ground; the mesh surface lies one cell above it. Detour drops a link
+    // whose start lies below the tile's lowest surface less the climb, and a start given exactly
+    // on the lowest ground can land a rounding error under that bound (seen with maxClimb equal to
+    // the cell height): a little extra height keeps it, and Detour snaps both ends onto the mesh.
+    const float lift = cfg.ch + 0.5f * std::min(cfg.ch, s.maxClimb);
     for (const NavOffMeshConnection& c : cons)
     {
         conVerts.insert(conVerts.end(),

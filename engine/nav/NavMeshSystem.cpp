@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/level/LevelSettings.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/nav/NavLink.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshSystemImpl.h"
@@ -294,7 +295,15 @@ bool NavMeshSystem::Bake(const NavBuildSettings& buildSettings, const std::vecto
             all.push_back({a + across * off, b + across * off, attach, link->bidirectional, id});
         }
     }
-    NavBuildResult result = BuildNavMesh(buildSettings, sources, all);
+    // Unchanged inputs give the mesh baked before: no second Recast run for the same level.
+    const NavBakeCache::Key key = NavBakeCache::MakeKey(buildSettings, sources, all);
+    NavBuildResult result;
+    const bool cached = NavBakeCache::Find(key, result);
+    if (!cached)
+    {
+        result = BuildNavMesh(buildSettings, sources, all);
+        NavBakeCache::Store(key, result);
+    }
     if (!result.error.empty())
     {
         Log::Error("NavMeshSystem: bake failed: " + result.error);
@@ -302,7 +311,7 @@ bool NavMeshSystem::Bake(const NavBuildSettings& buildSettings, const std::vecto
     }
     settings = buildSettings;
     impl->links = std::move(linkOwners);
-    return Install(std::move(result));
+    return Install(std::move(result), cached);
 }
 
 bool NavMeshSystem::BakeFromScene()
@@ -319,7 +328,7 @@ bool NavMeshSystem::Rebuild()
     return BakeFromScene();
 }
 
-bool NavMeshSystem::Install(NavBuildResult result)
+bool NavMeshSystem::Install(NavBuildResult result, bool fromCache)
 {
     Impl& m = *impl;
     NavMeshPtr old = std::move(m.mesh);
@@ -348,7 +357,8 @@ bool NavMeshSystem::Install(NavBuildResult result)
             Log::Info("NavMeshSystem: baked " + std::to_string(bakeInfo.polygonCount) + " polygons in " +
                       std::to_string(bakeInfo.tileCount) + (bakeInfo.tileCount == 1 ? " tile" : " tiles") +
                       " from " + std::to_string(bakeInfo.triangleCount) + " triangles, " +
-                      std::to_string(bakeInfo.offMeshConnectionCount) + " off-mesh connections");
+                      std::to_string(bakeInfo.offMeshConnectionCount) + " off-mesh connections" +
+                      (fromCache ? " (unchanged since an earlier bake: taken from the bake cache)" : ""));
         }
     }
     else

@@ -40,7 +40,7 @@ public:
 
     // ---- Baking ------------------------------------------------------------------------------
     /// Bakes from the given triangles plus the scene's NavLink components (and `connections`) and
-    /// replaces the current mesh. Agents are put back on the new mesh and their paths planned again.
+    /// replaces the current mesh; inputs baked before (see NavBakeCache) give their stored mesh. Agents are put back on the new mesh and their paths planned again.
     /// False, with an error logged, when the bake fails; the old mesh then stays.
     bool Bake(const NavBuildSettings& buildSettings, const std::vector<NavSourceMesh>& sources,
               const std::vector<NavOffMeshConnection>& connections = {});
@@ -99,7 +99,7 @@ private:
     friend class NavAgent;
     friend class NavLink;
     friend class NavMeshSurface;
-    bool Install(NavBuildResult result);
+    bool Install(NavBuildResult result, bool fromCache = false);
     bool EnsureMesh();
     /// The mesh polygon under a world point, with the point on it; 0 off the mesh (or without one).
     unsigned int StartOnMesh(const Vec3& world, Vec3& onMesh);
