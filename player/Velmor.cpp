@@ -235,7 +235,10 @@ void Velmor::ControllerPause()
 void Velmor::OnUpdate(float dt)
 {
     Input& input = Input::Get(engine());
-    if (enableCameraMovement && !controllerPauseState)
+    // While time stands still nothing looks: drags on a pause screen would otherwise pile up in
+    // the target and swing the view the moment play resumes.
+    const bool timeRuns = engine().time.timeScale > 0.0f;
+    if (enableCameraMovement && !controllerPauseState && timeRuns)
         LookUpdate(dt, input);
     ReadJumpAndCrouchInput(input);
 }
