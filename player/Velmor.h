@@ -301,5 +301,8 @@ private:
     bool wasGroundedLastStep = false;
     ComponentRef<AudioSource> sfxSource;
     bool grounded = true;
+    /// Whether the previous physics step began on the ground (a jump in the step after a flight
+    /// is a jump from a landing).
+    bool groundedLastStep = true;
 };
 } // namespace ft

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes the on-screen button faces under assets/textures/ui/: jump, crouch, sprint and pause.
 
-Run from anywhere: python3 tools/make_button_icons.py
+Run from anywhere: python3 tools/make_button_icons.py [output folder, assets/textures/ui by default]
+(it takes a few minutes: every pixel is sampled 16 times in plain Python)
 Each face is a translucent rounded square with a white pictogram (and a word where the button is
 large enough), outlined in dark so it reads over sky and ground alike. The button's Image colour
 tints the whole face. Pure Python (zlib only), so the files come out byte for byte the same.
 """
 import os
 import struct
+import sys
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -174,8 +176,8 @@ def write_png(path, rows):
         f.write(png)
 
 
-out = os.path.join(ROOT, "assets", "textures", "ui")
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "textures", "ui")
 os.makedirs(out, exist_ok=True)
 for name, glyph in FACES.items():
     write_png(os.path.join(out, "button_%s.png" % name), render(glyph))
-    print("wrote assets/textures/ui/button_%s.png" % name)
+    print("wrote %s" % os.path.join(out, "button_%s.png" % name))

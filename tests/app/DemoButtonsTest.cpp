@@ -53,7 +53,7 @@ struct DemoButtonsTest : ::testing::Test
         // The guards would come for a player standing about; the buttons are the subject here.
         for (Novras* agent : h.scene().FindObjectsOfType<Novras>())
             agent->gameObject().SetActive(false);
-        h.StepFrames(60); // settle on the ground
+        Step(60); // settle on the ground
         GameObject* body = h.scene().FindWithTag("Player");
         player = body ? body->GetComponent<Velmor>() : nullptr;
         if (!player)
@@ -65,6 +65,17 @@ struct DemoButtonsTest : ::testing::Test
         Layers::ResetToDefaults();
     }
 
+    /// Frames stepped since the level loaded.
+    int frame = 0;
+    void Step(int n = 1)
+    {
+        h.StepFrames(n);
+        frame += n;
+    }
+    /// Steps to the next frame whose place in the 6-frame cycle (6 frames of 1/60 s hold 5 steps
+    /// of 1/50 s, so one frame in six has no step) is `phase`.
+    void StepToPhase(int phase) { Step(((phase - frame) % 6 + 6) % 6); }
+
     Input& input() { return Input::Get(h.engine); }
     void Finger(T type, int finger, Vec2 at) { input().Queue(InputEvent::Finger(type, finger, at)); }
     /// A finger resting `frames` frames on `spot`; `watch` runs after every frame from the press on.
@@ -75,7 +86,7 @@ struct DemoButtonsTest : ::testing::Test
         {
             if (i == frames)
                 Finger(T::TouchUp, 1, spot);
-            h.StepFrames(1);
+            Step();
             watch();
         }
     }
@@ -125,17 +136,17 @@ TEST_F(DemoButtonsTest, ShortTapsOnEveryButtonTakeEffectWhateverThePhysicsPhase)
         if (sprinting) // sprinting needs the body moving: push the stick fully forward
         {
             Finger(T::TouchDown, 0, stickSpot);
-            h.StepFrames(1);
+            Step(1);
             Finger(T::TouchMove, 0, stickSpot + Vec2(0.0f, 300.0f));
-            h.StepFrames(20);
+            Step(20);
         }
         int tap = 0;
         for (int frames : {1, 2, 4})
-            for (int phase = 0; phase < 6; ++phase, ++tap) // 6 frames of 1/60 s hold 5 steps of 1/50 s
+            for (int phase = 0; phase < 6; ++phase, ++tap)
             {
                 SCOPED_TRACE(std::string(c.button) + ", " + std::to_string(frames) + " frame(s), phase " +
                              std::to_string(phase));
-                h.StepFrames(phase == 0 ? 0 : 1);
+                StepToPhase(phase);
                 c.before();
                 Tap(c.spot, frames, watch, c.settle);
                 c.check(tap);
@@ -143,7 +154,7 @@ TEST_F(DemoButtonsTest, ShortTapsOnEveryButtonTakeEffectWhateverThePhysicsPhase)
         if (sprinting)
         {
             Finger(T::TouchUp, 0, stickSpot + Vec2(0.0f, 300.0f));
-            h.StepFrames(30);
+            Step(30);
         }
     }
     EXPECT_TRUE(h.UnexpectedErrors().empty());

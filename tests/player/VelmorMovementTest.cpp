@@ -307,9 +307,9 @@ TEST_F(PlayerTest, OnARampTheTrackedSlopeClimbsAtMostFiveDegreesPerEvaluation)
             climbing = true;
         }
         const bool onTarget = std::fabs(now - degrees) < 1e-3f;
-        if (!onTarget)
-            EXPECT_TRUE(std::fabs(rise) < 1e-3f || std::fabs(rise - 5.0f) < 1e-3f || std::fabs(rise - 10.0f) < 1e-3f)
-                << "rise " << rise << ": whole steps of 5 degrees";
+        const bool wholeSteps =
+            std::fabs(rise) < 1e-3f || std::fabs(rise - 5.0f) < 1e-3f || std::fabs(rise - 10.0f) < 1e-3f;
+        EXPECT_TRUE(onTarget || wholeSteps) << "rise " << rise << ": whole steps of 5 degrees";
         EXPECT_LE(rise, 10.0f + 1e-3f);
         previous = now;
         reached |= onTarget;
