@@ -152,16 +152,21 @@ TEST_F(PlayerTest, HoldingJumpGivesOnePushPerTakeOff)
     {
         const char* name;
         bool canHoldJump;
+        float maxSlopeAngle;
         int minTakeOffs, maxTakeOffs;
     } const cases[] = {
-        {"hold to jump: again on every landing", true, 3, 100},
-        {"press to jump: once per press", false, 1, 1},
+        {"hold to jump: again on every landing", true, 55.0f, 3, 100},
+        {"hold to jump, slope handling off", true, 0.0f, 3, 100},
+        {"press to jump: once per press", false, 55.0f, 1, 1},
     };
     Ground();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Velmor& v = Player(Vec3(0.0f), [&](Velmor& p) { p.canHoldJump = c.canHoldJump; });
+        Velmor& v = Player(Vec3(0.0f), [&](Velmor& p) {
+            p.canHoldJump = c.canHoldJump;
+            p.advanced.maxSlopeAngle = c.maxSlopeAngle;
+        });
         Steps(25);
         ASSERT_TRUE(v.IsGrounded());
         Key(KeyCode::Space, true);
