@@ -8,8 +8,6 @@
 
 namespace ft
 {
-class Image;
-
 class TouchKeyButton : public Component, public IPointerDownHandler, public IPointerUpHandler
 {
 public:

@@ -6,7 +6,8 @@
 
 namespace ft
 {
-/// Tracks the first finger that pressed the panel (until it lifts) and reports how far it moved since the last frame.
+/// Tracks the first finger that pressed the panel, until it lifts, and reports how far it moved
+/// since the last frame.
 class FixedTouchField : public Component, public IPointerDownHandler, public IPointerUpHandler
 {
 public:

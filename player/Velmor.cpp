@@ -285,7 +285,7 @@ void Velmor::OnFixedUpdate(float dt)
 
     verticalSpeed = body.velocity().y;
     ApplyJump();
-    groundedLastStep = grounded;
+    groundedInPreviousStep = grounded;
     if (slopes)
         ApplySlopeCorrections();
 
@@ -407,7 +407,7 @@ void Velmor::ApplyJump()
     // In the step of touching down the body's vertical speed is what is left of the fall and the
     // contact's rebound, not a lift's: a jump held through the landing starts from rest, so every
     // hop of a held jump is the same height.
-    const bool touchingDown = !groundedLastStep;
+    const bool touchingDown = !groundedInPreviousStep;
     AdvancedSettings& a = advanced;
     if (a.maxSlopeAngle <= 0.0f)
     {
