@@ -12,15 +12,29 @@ void FixedTouchField::Describe(TypeBuilder<FixedTouchField>& type)
         .Field("Pressed", &FixedTouchField::Pressed);
 }
 
+// The panel follows one finger: while it rests, other fingers landing on the panel (a thumb
+// resting beside it, a palm) neither take the look over nor, when lifted, stop it.
 void FixedTouchField::OnPointerDown(const PointerEventData& data)
 {
+    if (Pressed && data.pointerId != trackedPointerId)
+        return;
     Pressed = true;
     trackedPointerId = data.pointerId;
     PointerOld = data.position;
 }
 
-// Any pointer lifted from the panel ends the tracking, not only the tracked one.
-void FixedTouchField::OnPointerUp(const PointerEventData&) { Pressed = false; }
+void FixedTouchField::OnPointerUp(const PointerEventData& data)
+{
+    if (data.pointerId == trackedPointerId)
+        Pressed = false;
+}
+
+// A panel switched off mid-drag gets no lift; it must not come back tracking a finger long gone.
+void FixedTouchField::OnDisable()
+{
+    Pressed = false;
+    TouchDist = Vec2(0.0f);
+}
 
 Vec2 FixedTouchField::CurrentPointerPosition() const
 {

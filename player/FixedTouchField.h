@@ -6,7 +6,8 @@
 
 namespace ft
 {
-/// Tracks the finger that pressed the panel and reports how far it moved since the last frame.
+/// Tracks the first finger that pressed the panel, until it lifts, and reports how far it moved
+/// since the last frame.
 class FixedTouchField : public Component, public IPointerDownHandler, public IPointerUpHandler
 {
 public:
@@ -22,6 +23,7 @@ public:
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
     void OnUpdate(float dt) override;
+    void OnDisable() override;
 
 protected:
     /// Finger id of the press (negative for a mouse button).

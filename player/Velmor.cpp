@@ -235,7 +235,10 @@ void Velmor::ControllerPause()
 void Velmor::OnUpdate(float dt)
 {
     Input& input = Input::Get(engine());
-    if (enableCameraMovement && !controllerPauseState)
+    // While time stands still nothing looks: drags on a pause screen would otherwise pile up in
+    // the target and swing the view the moment play resumes.
+    const bool timeRuns = engine().time.timeScale > 0.0f;
+    if (enableCameraMovement && !controllerPauseState && timeRuns)
         LookUpdate(dt, input);
     ReadJumpAndCrouchInput(input);
 }
@@ -282,6 +285,7 @@ void Velmor::OnFixedUpdate(float dt)
 
     verticalSpeed = body.velocity().y;
     ApplyJump();
+    groundedInPreviousStep = grounded;
     if (slopes)
         ApplySlopeCorrections();
 
@@ -400,12 +404,16 @@ void Velmor::ApplyJump()
 {
     if (!grounded || !jumpRequested || effectiveJumpPower <= 0.0f || jumpInProgress)
         return;
+    // In the step of touching down the body's vertical speed is what is left of the fall and the
+    // contact's rebound, not a lift's: a jump held through the landing starts from rest, so every
+    // hop of a held jump is the same height.
+    const bool touchingDown = !groundedInPreviousStep;
     AdvancedSettings& a = advanced;
     if (a.maxSlopeAngle <= 0.0f)
     {
         jumpRequested = false;
         jumpInProgress = true;
-        verticalSpeed += effectiveJumpPower;
+        verticalSpeed = touchingDown ? effectiveJumpPower : verticalSpeed + effectiveJumpPower;
         return;
     }
     // Only a surface too steep to stand on underfoot: the request waits.
@@ -414,7 +422,10 @@ void Velmor::ApplyJump()
     jumpRequested = false;
     jumpInProgress = true;
     // Already rising (a lift, a step-up, the end of a previous jump): only a third is added.
-    verticalSpeed += fps_Rigidbody->velocity().y < 0.01f ? effectiveJumpPower : effectiveJumpPower / 3.0f;
+    if (touchingDown)
+        verticalSpeed = effectiveJumpPower;
+    else
+        verticalSpeed += fps_Rigidbody->velocity().y < 0.01f ? effectiveJumpPower : effectiveJumpPower / 3.0f;
     a.isTouchingFlat = a.isTouchingWalkable = a.isTouchingUpright = false;
     SetConstraints(false);
 }

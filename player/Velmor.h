@@ -301,5 +301,8 @@ private:
     bool wasGroundedLastStep = false;
     ComponentRef<AudioSource> sfxSource;
     bool grounded = true;
+    /// The previous physics step began on the ground (so a jump now is not one from a landing).
+    /// Kept apart from wasGroundedLastStep, which only the sounds keep up to date.
+    bool groundedInPreviousStep = true;
 };
 } // namespace ft

@@ -155,7 +155,10 @@ objects.append({"name": "Sun", "rotation": [50, -30, 0],
                 "components": [{"type": "Light", "color": [1.0, 0.95, 0.85], "intensity": 1.1}]})
 objects.append({"name": "Launch", "components": [
     {"type": "Lancement"}, {"type": "Showinter"}, {"type": "FPSlimit", "target": 60},
-    {"type": "PauseManager", "useInputManager": True, "buttonName": "Cancel"},
+    # Its own input: Escape (the phone's back key) quits. The player stops looking while paused.
+    {"type": "PauseManager", "useInputManager": True, "buttonName": "Pause",
+     "pauseEvent": [{"target": ref("/Player"), "component": "Velmor", "method": "ControllerPause"}],
+     "resumeEvent": [{"target": ref("/Player"), "component": "Velmor", "method": "ControllerPause"}]},
     {"type": "CachePlayerTagsOnAwake"}]})
 
 # Ground, a raised plateau with ramps, and a low hill.
@@ -284,24 +287,22 @@ def rect(amin, amax, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
             "sizeDelta": list(size), "anchoredPosition": list(pos), "pivot": list(pivot)}
 
 
-def key_button(name, key, pos, color):
+def key_button(name, key, pos, color, face, size=120, corner=(1, 0)):
     return {"name": name, "components": [
-        rect((1, 0), (1, 0), (120, 120), pos),
-        {"type": "Image", "color": color},
+        rect(corner, corner, (size, size), pos),
+        {"type": "Image", "color": color, "sprite": {"asset": "textures/ui/button_%s.png" % face}},
         {"type": "TouchKeyButton", "key": key}]}
 
 
 controls = {"template": "templates/touch_controls.json", "name": "TouchControls",
             "override": [{"path": "LeftJoystick", "type": "Image", "fields": {"color": [0.2, 0.35, 0.55, 0.18]}}],
             "children": [
-                key_button("JumpButton", "Space", (-90, 90), [0.95, 0.95, 0.95, 0.55]),
-                key_button("SprintButton", "LeftShift", (-230, 90), [0.95, 0.8, 0.3, 0.55]),
-                key_button("CrouchButton", "LeftControl", (-90, 230), [0.5, 0.8, 0.95, 0.55]),
-                # "Cancel" also answers the controller's button 1; Escape itself quits the game.
-                {"name": "PauseButton", "components": [
-                    rect((1, 1), (1, 1), (90, 90), (-70, -70)),
-                    {"type": "Image", "color": [1, 1, 1, 0.5]},
-                    {"type": "TouchKeyButton", "key": "JoystickButton1"}]},
+                # Faces from tools/make_button_icons.py; the colour tints the face.
+                key_button("JumpButton", "Space", (-90, 90), [0.95, 0.95, 0.95, 0.9], "jump"),
+                key_button("SprintButton", "LeftShift", (-230, 90), [0.95, 0.8, 0.3, 0.9], "sprint"),
+                key_button("CrouchButton", "LeftControl", (-90, 230), [0.5, 0.8, 0.95, 0.9], "crouch"),
+                # P is the "Pause" input; Escape itself quits the game.
+                key_button("PauseButton", "P", (-70, -70), [1, 1, 1, 0.85], "pause", 90, (1, 1)),
             ]}
 objects.append(controls)
 

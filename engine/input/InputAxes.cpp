@@ -30,6 +30,9 @@ const std::vector<AxisDef>& DefaultAxes()
         {"Jump", K::Key, C::JoystickButton3, C::None, C::None, C::None, 1000, 0.001f, 1000, false, false, 0},
         {"Submit", K::Key, C::JoystickButton0, C::None, C::None, C::None, 1000, 0.001f, 1000, false, false, 0},
         {"Cancel", K::Key, C::JoystickButton1, C::None, C::None, C::None, 1000, 0.001f, 1000, false, false, 0},
+        // Pause apart from Cancel: on a phone Escape is the back key, which leaves the game. P on a
+        // keyboard, the pause button on the screen, Start on a controller.
+        {"Pause", K::Key, C::P, C::None, C::JoystickButton6, C::None, 1000, 0.001f, 1000, false, false, 0},
     };
     return table;
 }

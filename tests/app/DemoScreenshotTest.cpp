@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,4 +67,53 @@ TEST(DemoScreenshot, ShowsTheSkyTheGroundTheJoystickAreaAndTheEnemies)
         }
     EXPECT_GT(colours, 50);
     EXPECT_GT(reddish, 5);
+}
+
+// At a phone's 2400 x 1080 the buttons wear their faces: the jump arrow points up, the crouch
+// arrow down (wide head above the stem, or below it), and the sprint and pause faces are drawn.
+TEST(DemoScreenshot, TheButtonsShowWhatTheyDoAtPhoneSize)
+{
+    fs::path game = fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "fourtowers";
+    ASSERT_TRUE(fs::exists(game)) << game;
+    fs::path out = fs::temp_directory_path() / ("ft_buttons_" + std::to_string(::getpid()) + ".png");
+    std::string command = "SDL_VIDEODRIVER=offscreen " + game.string() + " --screenshot " + out.string() +
+                          " --frames 330 --width 2400 --height 1080 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Picture p;
+    int channels = 0;
+    p.data = stbi_load(out.string().c_str(), &p.w, &p.h, &channels, 4);
+    ASSERT_NE(p.data, nullptr);
+    ASSERT_EQ(p.w, 2400);
+    fs::remove(out);
+
+    // The canvas scales the 1280 x 720 layout by the log-mean of 2400/1280 and 1080/720.
+    const float s = std::sqrt(2400.0f / 1280.0f * 1080.0f / 720.0f);
+    struct Face
+    {
+        float cx, cy, size; // centre from the top left, and side, in pixels
+        // Horizontal extent of the glyph's dark outline on the row `f` of the face (0 top, 1 bottom).
+        int Extent(const Picture& pic, float f) const
+        {
+            const int y = static_cast<int>(cy - size / 2 + f * size);
+            int first = -1, last = -1;
+            for (int x = static_cast<int>(cx - size * 0.4f); x <= static_cast<int>(cx + size * 0.4f); ++x)
+                if (pic.Brightness(x, y) < 300)
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            return first < 0 ? 0 : last - first;
+        }
+    };
+    const Face jump{2400 - 90 * s, 1080 - 90 * s, 120 * s};
+    const Face crouch{2400 - 90 * s, 1080 - 230 * s, 120 * s};
+    const Face sprint{2400 - 230 * s, 1080 - 90 * s, 120 * s};
+    const Face pause{2400 - 70 * s, 70 * s, 90 * s};
+    // Rows through the upper and the lower half of the arrows: one crosses a head, the other a stem.
+    EXPECT_GT(jump.Extent(p, 0.30f), 3 * crouch.Extent(p, 0.30f) / 2) << "jump: the head on top";
+    EXPECT_GT(crouch.Extent(p, 0.44f), 3 * jump.Extent(p, 0.44f) / 2) << "crouch: the head below";
+    EXPECT_GT(crouch.Extent(p, 0.30f), static_cast<int>(0.1f * crouch.size)) << "the stem is drawn";
+    EXPECT_GT(sprint.Extent(p, 0.4f), static_cast<int>(0.3f * sprint.size)) << "the sprint chevrons";
+    EXPECT_GT(pause.Extent(p, 0.5f), static_cast<int>(0.3f * pause.size)) << "the two pause bars";
+    EXPECT_GT(jump.Extent(p, 0.76f), static_cast<int>(0.25f * jump.size)) << "the word under the arrow";
 }

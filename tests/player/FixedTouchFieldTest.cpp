@@ -2,6 +2,8 @@
 // movement per frame, and the finger it follows when other fingers come and go.
 #include "PlayerFixture.h"
 
+#include <functional>
+
 namespace ft
 {
 namespace
@@ -93,18 +95,83 @@ TEST_F(PlayerTest, LiftingTheStickFingerLeavesTheLookFingerTrackedWithoutAJump)
     EXPECT_EQ(field.TouchDist, Vec2(0.0f, -3.0f));
 }
 
-TEST_F(PlayerTest, AnyFingerLiftedFromThePanelEndsTheTracking)
+TEST_F(PlayerTest, TheFirstFingerOnThePanelKeepsTheLookUntilItLifts)
+{
+    // Another pointer lands on the panel while the look finger rests there, drags and lifts.
+    struct Case
+    {
+        const char* name;
+        std::function<void(PlayerTest&)> press, drag, lift;
+    } const cases[] = {
+        {"a second finger",
+         [](PlayerTest& t) { t.Finger(T::TouchDown, 1, onPanel + Vec2(100.0f, 0.0f)); },
+         [](PlayerTest& t) { t.Finger(T::TouchMove, 1, onPanel + Vec2(150.0f, 30.0f)); },
+         [](PlayerTest& t) { t.Finger(T::TouchUp, 1, onPanel + Vec2(150.0f, 30.0f)); }},
+        {"the mouse button",
+         [](PlayerTest& t) {
+             t.input().Queue(InputEvent::MouseMove(onPanel + Vec2(-100.0f, 0.0f), Vec2(0.0f)));
+             t.input().Queue(InputEvent::MouseButton(0, true));
+         },
+         [](PlayerTest& t) { t.input().Queue(InputEvent::MouseMove(onPanel + Vec2(-60.0f, 0.0f), Vec2(40.0f, 0.0f))); },
+         [](PlayerTest& t) { t.input().Queue(InputEvent::MouseButton(0, false)); }},
+    };
+    FixedTouchField& field = TouchControls();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Finger(T::TouchDown, 0, onPanel);
+        Steps(1);
+        ASSERT_TRUE(field.Pressed);
+
+        c.press(*this);
+        Steps(1);
+        EXPECT_EQ(field.TouchDist, Vec2(0.0f)) << "the press does not take the look over";
+        c.drag(*this);
+        Steps(1);
+        EXPECT_EQ(field.TouchDist, Vec2(0.0f)) << "its drag does not look";
+        c.lift(*this);
+        Steps(1);
+        EXPECT_TRUE(field.Pressed) << "its lift does not stop the look finger";
+        Finger(T::TouchMove, 0, onPanel + Vec2(20.0f, -4.0f));
+        Steps(1);
+        EXPECT_EQ(field.TouchDist, Vec2(20.0f, -4.0f)) << "the look finger still looks";
+
+        Finger(T::TouchUp, 0, onPanel + Vec2(20.0f, -4.0f));
+        Steps(2);
+        EXPECT_FALSE(field.Pressed) << "the look finger's own lift ends it";
+        EXPECT_EQ(field.TouchDist, Vec2(0.0f));
+    }
+}
+
+TEST_F(PlayerTest, AfterTheLookFingerLiftsAnotherFingerCanLook)
 {
     FixedTouchField& field = TouchControls();
     Finger(T::TouchDown, 0, onPanel);
     Steps(1);
-    Finger(T::TouchDown, 1, onPanel + Vec2(100.0f, 0.0f));
+    Finger(T::TouchDown, 1, onPanel + Vec2(100.0f, 0.0f)); // ignored: finger 0 looks
     Steps(1);
+    Finger(T::TouchUp, 0, onPanel);
+    Steps(2);
+    ASSERT_FALSE(field.Pressed);
     Finger(T::TouchUp, 1, onPanel + Vec2(100.0f, 0.0f));
+    Steps(2);
+    Finger(T::TouchDown, 1, onPanel + Vec2(50.0f, 0.0f));
+    Steps(1);
+    EXPECT_TRUE(field.Pressed);
+    Finger(T::TouchMove, 1, onPanel + Vec2(60.0f, 0.0f));
+    Steps(1);
+    EXPECT_EQ(field.TouchDist, Vec2(10.0f, 0.0f));
+
+    // Switched off mid-drag (no lift arrives): back on, it waits for a new press.
+    field.SetEnabled(false);
+    Steps(1);
+    Finger(T::TouchUp, 1, onPanel + Vec2(60.0f, 0.0f));
+    Steps(2);
+    field.SetEnabled(true);
     Steps(1);
     EXPECT_FALSE(field.Pressed);
-    Finger(T::TouchMove, 0, onPanel + Vec2(20.0f, 0.0f));
+    Finger(T::TouchDown, 0, onPanel);
     Steps(1);
-    EXPECT_EQ(field.TouchDist, Vec2(0.0f)) << "the remaining finger no longer looks";
+    EXPECT_TRUE(field.Pressed);
 }
 } // namespace ft

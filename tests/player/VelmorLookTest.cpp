@@ -3,6 +3,9 @@
 #include "PlayerFixture.h"
 
 #include "engine/core/Log.h"
+#include "player/TouchControls.h"
+
+#include <functional>
 
 namespace ft
 {
@@ -73,6 +76,43 @@ TEST_F(PlayerTest, PitchFollowsTheMouseAndStopsAtHalfTheVerticalRange)
     }
 }
 
+TEST_F(PlayerTest, AnUpwardDragOnTheLookFieldPitchesUpUnlessYIsInverted)
+{
+    using I = Velmor::MouseInversion;
+    struct Case
+    {
+        const char* name;
+        I inversion;
+        float yaw, pitch; // from a drag 8 px right and 20 px up: x 0.25 x sensitivity 10
+    } const cases[] = {
+        {"plain", I::None, 20.0f, 50.0f},
+        {"Y inverted", I::Y, 20.0f, -50.0f},
+        {"X inverted", I::X, -20.0f, 50.0f},
+        {"both inverted", I::Both, -20.0f, -50.0f},
+    };
+    Ground();
+    TouchControls();
+    Velmor& v = Player();
+    Steps(2);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        v.RotateCamera(Vec2(0.0f), true);
+        v.mouseInputInversion = c.inversion;
+        Finger(T::TouchDown, 0, onPanel);
+        Steps(1);
+        Finger(T::TouchMove, 0, onPanel + Vec2(8.0f, 20.0f));
+        Steps(1);
+        Finger(T::TouchUp, 0, onPanel + Vec2(8.0f, 20.0f));
+        Steps(30);
+        EXPECT_NEAR(v.targetAngles.x, c.pitch, 1e-3f);
+        EXPECT_NEAR(v.targetAngles.y, c.yaw, 1e-3f);
+        EXPECT_NEAR(CameraElevation(*v.playerCamera), c.pitch, 0.01f) << "positive pitch looks up";
+        const Vec3 expected = math::FromEuler(Vec3(0, c.yaw, 0)) * math::forward;
+        EXPECT_NEAR(glm::distance(v.transform().forward(), expected), 0.0f, 1e-3f);
+    }
+}
+
 TEST_F(PlayerTest, ConstrainedSchemesHoldThePitchLevelAndRetroTurnsWithTheHorizontalAxis)
 {
     struct Case
@@ -119,6 +159,60 @@ TEST_F(PlayerTest, LookIsIgnoredWhileTheControllerIsPaused)
     v.ControllerPause();
     Steps(1);
     EXPECT_NEAR(v.targetAngles.y, 50.0f, 1e-3f);
+}
+
+TEST_F(PlayerTest, LookingWhileTimeStandsStillIsNotStoredUpForTheResume)
+{
+    struct Case
+    {
+        const char* name;
+        bool touch;
+        std::function<void(PlayerTest&)> look, lookAgain;
+        float yawAfterResume; // what the same input gives once time runs
+    } const cases[] = {
+        {"touch drag", true,
+         [](PlayerTest& t) {
+             t.Finger(T::TouchDown, 0, onPanel);
+             t.Steps(1);
+             for (float x : {15.0f, 30.0f, 40.0f})
+             {
+                 t.Finger(T::TouchMove, 0, onPanel + Vec2(x, 12.0f));
+                 t.Steps(1);
+             }
+         },
+         [](PlayerTest& t) { t.Finger(T::TouchMove, 0, onPanel + Vec2(50.0f, 12.0f)); }, 25.0f},
+        {"mouse", false,
+         [](PlayerTest& t) {
+             t.Axis("Mouse X", 4.0f);
+             t.Axis("Mouse Y", 2.0f);
+             t.Steps(3);
+             t.ReleaseAxis("Mouse X");
+             t.ReleaseAxis("Mouse Y");
+             t.Steps(1);
+         },
+         [](PlayerTest& t) { t.Axis("Mouse X", 1.0f); }, 10.0f},
+    };
+    Ground();
+    TouchControls();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.touch)
+            TouchControls::Remove(scene());
+        Velmor& v = Player();
+        Steps(2);
+        h.engine.time.timeScale = 0.0f;
+        c.look(*this);
+        h.engine.time.timeScale = 1.0f;
+        Steps(15);
+        EXPECT_EQ(v.targetAngles, Vec3(0.0f)) << "nothing stored up while paused";
+        EXPECT_NEAR(glm::distance(v.transform().forward(), math::forward), 0.0f, 1e-4f) << "no swing on resume";
+        EXPECT_NEAR(CameraElevation(*v.playerCamera), 0.0f, 1e-3f);
+        c.lookAgain(*this); // the same input with time running does look
+        Steps(1);
+        EXPECT_NEAR(v.targetAngles.y, c.yawAfterResume, 1e-3f);
+        v.gameObject().SetActive(false);
+    }
 }
 
 TEST_F(PlayerTest, TheTouchStickWalksTheBodyWhileTheLookFingerTurnsIt)

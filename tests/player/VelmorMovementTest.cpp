@@ -146,6 +146,52 @@ TEST_F(PlayerTest, JumpAddsFullPowerFromRestAndAThirdWhileAlreadyRising)
     }
 }
 
+TEST_F(PlayerTest, HoldingJumpGivesOnePushPerTakeOff)
+{
+    struct Case
+    {
+        const char* name;
+        bool canHoldJump;
+        float maxSlopeAngle;
+        int minTakeOffs, maxTakeOffs;
+    } const cases[] = {
+        {"hold to jump: again on every landing", true, 55.0f, 3, 100},
+        {"hold to jump, slope handling off", true, 0.0f, 3, 100},
+        {"press to jump: once per press", false, 55.0f, 1, 1},
+    };
+    Ground();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Velmor& v = Player(Vec3(0.0f), [&](Velmor& p) {
+            p.canHoldJump = c.canHoldJump;
+            p.advanced.maxSlopeAngle = c.maxSlopeAngle;
+        });
+        Steps(25);
+        ASSERT_TRUE(v.IsGrounded());
+        Key(KeyCode::Space, true);
+        std::vector<float> peaks; // the highest upward speed of each flight
+        bool rising = false;
+        for (int i = 0; i < 200; ++i) // 4 s held
+        {
+            Steps(1);
+            const float vy = v.fps_Rigidbody->velocity().y;
+            if (!rising && vy > 1.0f)
+                peaks.push_back(vy);
+            rising = vy > 1.0f;
+            if (rising)
+                peaks.back() = std::max(peaks.back(), vy);
+        }
+        Key(KeyCode::Space, false);
+        EXPECT_GE(static_cast<int>(peaks.size()), c.minTakeOffs);
+        EXPECT_LE(static_cast<int>(peaks.size()), c.maxTakeOffs);
+        for (float peak : peaks) // one push of 5 m/s, less one step of gravity; a second push shows as 6+
+            EXPECT_NEAR(peak, 5.0f - 9.81f * 0.02f, 0.02f);
+        Steps(60);
+        scene().DestroyImmediate(&v.gameObject());
+    }
+}
+
 TEST_F(PlayerTest, CrouchShrinksTheCapsuleToTwoThirdsAndBlocksJumpingUntilStandingUp)
 {
     Ground();
@@ -252,15 +298,28 @@ TEST_F(PlayerTest, OnARampTheTrackedSlopeClimbsAtMostFiveDegreesPerEvaluation)
     Velmor& v = Player();
     Axis("Vertical", 1.0f);
     float previous = 0.0f;
-    bool reached = false;
+    bool reached = false, climbing = false;
     for (int i = 0; i < 60; ++i)
     {
         Steps(1);
         const float now = v.advanced.lastKnownSlopeAngle;
-        EXPECT_LE(now - previous, 10.0f + 1e-3f) << "two evaluations per step at most";
+        const float rise = now - previous;
+        // A step evaluates the slope once or twice, each time by 5 degrees at most; the first
+        // rise has one evaluation only (the second needs the slope already past 5 degrees).
+        if (!climbing && rise > 1e-3f)
+        {
+            EXPECT_NEAR(rise, 5.0f, 1e-3f) << "the first evaluation on the ramp";
+            climbing = true;
+        }
+        const bool onTarget = std::fabs(now - degrees) < 1e-3f;
+        const bool wholeSteps =
+            std::fabs(rise) < 1e-3f || std::fabs(rise - 5.0f) < 1e-3f || std::fabs(rise - 10.0f) < 1e-3f;
+        EXPECT_TRUE(onTarget || wholeSteps) << "rise " << rise << ": whole steps of 5 degrees";
+        EXPECT_LE(rise, 10.0f + 1e-3f);
         previous = now;
-        reached |= std::fabs(now - degrees) < 0.01f;
+        reached |= onTarget;
     }
+    EXPECT_TRUE(climbing);
     EXPECT_TRUE(reached);
     EXPECT_TRUE(v.advanced.isTouchingWalkable || v.IsGrounded());
     EXPECT_GT(v.transform().position().y, 1.2f) << "walked up the ramp";

@@ -76,6 +76,31 @@ TEST_F(InputTest, AlternativeKeysAndOpposingKeys)
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Vertical"), 0.0f);
 }
 
+TEST_F(InputTest, PauseAndCancelAreApartSoTheBackKeyNeverPauses)
+{
+    struct Case
+    {
+        KeyCode key;
+        bool pause, cancel;
+    } const cases[] = {
+        {KeyCode::P, true, false},
+        {KeyCode::JoystickButton6, true, false}, // a controller's Start
+        {KeyCode::Escape, false, true},           // also the phone's back key
+        {KeyCode::JoystickButton1, false, true},
+    };
+    int frame = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(KeyCodeName(c.key)));
+        script->KeyDown(frame, c.key).KeyUp(frame + 1, c.key);
+        h.StepFrames(1);
+        EXPECT_EQ(input.GetButtonDown("Pause"), c.pause);
+        EXPECT_EQ(input.GetButtonDown("Cancel"), c.cancel);
+        h.StepFrames(1);
+        frame += 2;
+    }
+}
+
 TEST_F(InputTest, ButtonsAndKeysHaveHeldDownAndUpFrames)
 {
     script->KeyDown(0, KeyCode::Space).KeyUp(2, KeyCode::Space).MouseButton(3, 0, true).KeyDown(4, KeyCode::E);
