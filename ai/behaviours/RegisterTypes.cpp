@@ -32,6 +32,12 @@
 #include "ai/behaviours/SpeedExceededTrigger.h"
 #include "ai/behaviours/TimerTrigger.h"
 #include "ai/behaviours/WithinDistanceTrigger.h"
+#include "ai/behaviours/AIFormationAttacking.h"
+#include "ai/behaviours/AIFormationMoving.h"
+#include "ai/behaviours/FlightArea.h"
+#include "ai/behaviours/FlightNavigation.h"
+#include "ai/behaviours/FlightNavigator.h"
+#include "ai/behaviours/FormationMouseSender.h"
 #include "ai/core/Framework.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -80,5 +86,14 @@ void RegisterAiBehavioursTypes(TypeRegistry& registry)
     registry.Add<CurrentStateTrigger>("CurrentStateTrigger", std::string(aiModule));
     registry.Add<ItemCountTrigger>("ItemCountTrigger", std::string(aiModule));
     registry.Add<GroupTrigger>("GroupTrigger", std::string(aiModule));
+    // Flight and formations: plain components, the framework's add-ons.
+    registry.Enum<FlightNavigator::Axis>({"x", "y", "z"});
+    registry.Enum<AIFormationMoving::FormationType>({"Rows", "Columns"});
+    registry.Add<FlightArea>("FlightArea", std::string(aiModule));
+    registry.Add<FlightNavigation>("FlightNavigation", std::string(aiModule));
+    registry.Add<FlightNavigator>("FlightNavigator", std::string(aiModule));
+    registry.Add<AIFormationMoving>("AIFormationMoving", std::string(aiModule));
+    registry.Add<AIFormationAttacking>("AIFormationAttacking", std::string(aiModule));
+    registry.Add<FormationMouseSender>("FormationMouseSender", std::string(aiModule));
 }
 } // namespace ft
