@@ -105,13 +105,14 @@ void FlightNavigator::SetPath(const std::vector<Vec3>& newPath)
     GetRotationPath(newPath, rotationTargetPoints);
     pathIndex = 0;
     failureCount = 0;
+    retryNextFrame = false;
     flying = true;
     // The first frame moves on to segment 1 at once.
     startMoveTime = -1.0;
     endMoveTime = 0.0;
 }
 
-void FlightNavigator::GetNewPath(const Vec3& target)
+void FlightNavigator::GetNewPath(Vec3 target)
 {
     if (failureCount > maxFailureCount)
     {
@@ -123,10 +124,17 @@ void FlightNavigator::GetNewPath(const Vec3& target)
     RetryDestination(target);
 }
 
-void FlightNavigator::RetryDestination(const Vec3& target)
+void FlightNavigator::RetryDestination(Vec3 target)
 {
     if (flying)
+    {
+        // Still on the way to an older destination (a path adopted for this one would have
+        // cleared the retry): ask again once that flight is over, or the agent would wait at its
+        // end for ever, even after the way has cleared.
+        retryNextFrame = true;
+        retryTarget = target;
         return;
+    }
     // Nudged so that the same destination counts as a new one.
     previousDestination.y += 1.0f;
     SetDestination(target);

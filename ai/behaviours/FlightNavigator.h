@@ -62,8 +62,9 @@ private:
     void OnPathChanged(const Vec3& targetPosition, float targetSpeed, float turnSpeed);
     void OnGotPath(const std::vector<Vec3>& newPath);
     void OnGotPathFailed(const Vec3& attemptedDestination) { (void)attemptedDestination; }
-    void GetNewPath(const Vec3& target);
-    void RetryDestination(const Vec3& target);
+    // By value: the target is often previousDestination itself, which the retry changes.
+    void GetNewPath(Vec3 target);
+    void RetryDestination(Vec3 target);
     bool CheckPath(const std::vector<Vec3>& newPath);
     Vec3 GetCap(const Transform& t, bool reverseSide) const;
     void GetRotationPath(const std::vector<Vec3>& newPath, std::vector<Vec3>& out) const;
