@@ -238,11 +238,13 @@ void FormationMouseSender::OnGui()
     const float y = std::min(mouseDragStart.y, now.y);
     const float w = std::abs(now.x - mouseDragStart.x);
     const float h = std::abs(now.y - mouseDragStart.y);
-    // An empty box: four thin edges.
+    // An empty box: four thin edges, inside the box even while it is thinner than they are.
+    const float across = std::min(boxLine, w);
+    const float down = std::min(boxLine, h);
     const std::shared_ptr<Texture>& tex = boxTexture;
-    Gui::DrawTexture(Rect{x, y, w, boxLine}, tex);
-    Gui::DrawTexture(Rect{x, y + h - boxLine, w, boxLine}, tex);
-    Gui::DrawTexture(Rect{x, y, boxLine, h}, tex);
-    Gui::DrawTexture(Rect{x + w - boxLine, y, boxLine, h}, tex);
+    Gui::DrawTexture(Rect{x, y, w, down}, tex);
+    Gui::DrawTexture(Rect{x, y + h - down, w, down}, tex);
+    Gui::DrawTexture(Rect{x, y, across, h}, tex);
+    Gui::DrawTexture(Rect{x + w - across, y, across, h}, tex);
 }
 } // namespace ft

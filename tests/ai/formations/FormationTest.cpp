@@ -14,10 +14,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -254,9 +258,21 @@ TEST_F(CommanderTest, AMouseBoxSelectsFourOfEightAndARightClickMovesThemIntoATwo
     long f = Next();
     script->MouseMove(f, ScreenAt({-8, 0, -4}), {0, 0}).MouseButton(f + 1, 0, true);
     script->MouseMove(f + 5, ScreenAt({0, 0, 4}), {0, 0}).MouseButton(f + 6, 0, false);
+    const Gui& gui = Gui::Get(h.engine);
     h.StepFrames(3);
     EXPECT_TRUE(sender->IsDragging());
+    ASSERT_EQ(gui.textures().size(), 4u) << "the drag box: four edges";
+    const Vec2 start = ScreenAt({-8, 0, -4});
+    float left = INFINITY, top = INFINITY;
+    for (const Gui::DrawnTexture& edge : gui.textures())
+    {
+        left = std::min(left, edge.rect.x);
+        top = std::min(top, edge.rect.y);
+    }
+    EXPECT_NEAR(left, start.x, 0.01f) << "from the press";
+    EXPECT_NEAR(top, static_cast<float>(ft::Screen::height()) - start.y, 0.01f) << "with y from the top";
     h.StepFrames(5);
+    EXPECT_TRUE(gui.textures().empty()) << "no box once released";
     EXPECT_FALSE(sender->IsDragging());
     EXPECT_TRUE(h.log.Contains(LogLevel::Info, "Total units: 8 - Selected: 4"));
     EXPECT_EQ(Selected(), (std::vector<std::string>{"Unit0", "Unit1", "Unit4", "Unit5"}));
@@ -290,6 +306,14 @@ TEST_F(CommanderTest, AMouseBoxSelectsFourOfEightAndARightClickMovesThemIntoATwo
     EXPECT_TRUE(Selected().empty());
     for (size_t i = 0; i < 8; ++i)
         EXPECT_FALSE(CylinderOn(i)) << "unit " << i;
+
+    // A unit taken off the list is no longer counted or selected.
+    sender->RemoveSelectableUnit(&units[0].builder->agentObject);
+    f = Next();
+    script->MouseMove(f, ScreenAt({-8, 0, -4}), {0, 0}).MouseButton(f + 1, 0, true);
+    script->MouseMove(f + 3, ScreenAt({0, 0, 4}), {0, 0}).MouseButton(f + 4, 0, false);
+    h.StepFrames(6);
+    EXPECT_TRUE(h.log.Contains(LogLevel::Info, "Total units: 7 - Selected: 0")) << "the group walked away";
 }
 
 TEST_F(CommanderTest, OnATouchScreenADragSelectsAndATapCommands)
