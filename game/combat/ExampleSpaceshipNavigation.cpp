@@ -24,13 +24,21 @@ void ExampleSpaceshipNavigation::OnStart()
 {
     agentRef = GetComponent<Novras>();
     if (Novras* agent = agentRef.get())
-        // The ship and its agent live and die together: the handler is never removed.
-        agent->externalMove.Add([this](Vec3 point, float speed, float rotationSpeed) {
+        externalMoveId = agent->externalMove.Add([this](Vec3 point, float speed, float rotationSpeed) {
             OnExternalMove(point, speed, rotationSpeed);
         });
     else
         ReportMissing("Novras");
     moveTarget = transform().position();
+}
+
+void ExampleSpaceshipNavigation::OnDestroy()
+{
+    // The agent may outlive the steering (a designer removes it, a ship loses its engine): it must
+    // not call into a destroyed component.
+    if (Novras* agent = agentRef.get(); agent && externalMoveId >= 0)
+        agent->externalMove.Remove(externalMoveId);
+    externalMoveId = -1;
 }
 
 void ExampleSpaceshipNavigation::OnExternalMove(const Vec3& point, float speed, float rotationSpeed)

@@ -17,6 +17,7 @@ public:
     void OnStart() override;
     void OnUpdate(float dt) override;
     void OnFixedUpdate(float dt) override;
+    void OnDestroy() override;
 
     static void Describe(TypeBuilder<ExampleSpaceshipNavigation>& type);
 
@@ -31,5 +32,6 @@ private:
     float requestedSpeed = 0.0f;
     float turnSpeed = 0.0f;
     bool reportedMissing = false;
+    int externalMoveId = -1;
 };
 } // namespace ft

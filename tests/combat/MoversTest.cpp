@@ -84,6 +84,19 @@ TEST_F(ShipTest, ThrustCarriesTheShipToItsWaypoint)
     EXPECT_GT(glm::dot(body.velocity(), ship.agentObject.transform().forward()), 0.5f) << "pushed along its nose";
 }
 
+TEST_F(ShipTest, TheAgentOutlivesItsSteeringSafely)
+{
+    JournalState& idle = ship.State<JournalState>("Idle");
+    ship.fsm.initialState = &idle;
+    ship.Finish();
+    h.StepFrames(1);
+    ASSERT_FALSE(ship.fsm.externalMove.Empty());
+    h.scene().DestroyImmediate(&thrust);
+    EXPECT_TRUE(ship.fsm.externalMove.Empty()) << "the handler goes with the component";
+    ship.fsm.MoveAgent(Vec3(10, 20, 0), 1.0f, 180.0f, nullptr); // reaches nobody
+    h.StepFrames(2);
+}
+
 TEST(CharacterMoverTest, FallsUnderGravityAndKeepsGatheringSpeedOnTheGround)
 {
     SceneHarness h;

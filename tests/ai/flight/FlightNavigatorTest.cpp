@@ -240,6 +240,17 @@ TEST(FlightSetUp, WithoutAServiceTheNavigatorTakesNothingOver)
     EXPECT_NE(h.scene().Find("CheckTransform"), nullptr);
 }
 
+TEST_F(FlightTest, TheAgentOutlivesItsNavigatorSafely)
+{
+    Start();
+    ASSERT_FALSE(agent.fsm.externalMove.Empty());
+    h.scene().DestroyImmediate(&navigator);
+    EXPECT_TRUE(agent.fsm.externalMove.Empty());
+    agent.fsm.MoveAgent(Vec3(0, 5, 10), 2.0f, 90.0f, nullptr);
+    h.StepFrames(2);
+    EXPECT_TRUE(navigation.destinations.empty());
+}
+
 /// A drone patrolling three points in the air, with a sight trigger that calls for help.
 struct DroneTest : ::testing::Test
 {
