@@ -229,7 +229,9 @@ void FlightNavigator::CheckIfStillFlying()
 void FlightNavigator::UpdateMoveTimes()
 {
     const double now = Now();
-    if (!(now > endMoveTime))
+    // A segment that ended exactly now still hands over to the next one: with a strict test the
+    // next segment would keep the old times, count as done at once, and be skipped.
+    if (now < endMoveTime)
         return;
     const float length =
         math::Distance(path[static_cast<size_t>(pathIndex - 1)], path[static_cast<size_t>(pathIndex)]);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -127,6 +128,31 @@ TEST_F(FlightTest, FliesTheStraightLineAtTheRequestedSpeedAndTurnsToFaceIt)
     EXPECT_NEAR(DronePos().x, 10.0f, 2.0f * static_cast<float>(h.frameDt) + 1e-3f)
         << "left where the last frame of flight put it";
     EXPECT_FLOAT_EQ(navigator.GetFlightProgress(), 1.0f);
+}
+
+TEST_F(FlightTest, AGivenPathIsFlownSegmentBySegment)
+{
+    Start();
+    navigator.speed = 2.0f;
+    navigator.rotationSpeed = 180.0f;
+    navigator.SetPath({{0, 5, 0}, {0, 5, 4}, {4, 5, 4}});
+    h.StepFrames(1);
+    EXPECT_NEAR(navigator.GetFlightProgress(), 1.0f / 3.0f, 1e-6f);
+    h.StepSeconds(1.0);
+    EXPECT_NEAR(DronePos().z, 2.0f, 0.05f);
+    EXPECT_NEAR(DronePos().x, 0.0f, 1e-4f);
+    h.StepSeconds(1.5); // the first segment ends on a frame exactly: the second must still be flown
+    EXPECT_NEAR(navigator.GetFlightProgress(), 2.0f / 3.0f, 1e-6f) << "on the second segment";
+    EXPECT_GT(DronePos().x, 0.5f);
+    EXPECT_NEAR(DronePos().z, 4.0f, 1e-3f);
+    h.StepSeconds(2.0);
+    EXPECT_FALSE(navigator.flying);
+    EXPECT_NEAR(DronePos().x, 4.0f, 0.05f);
+    // The middle facing point of a three-point path is its last point (index 1.5 rounds to 2):
+    // the agent turned to it at the start and has faced it since.
+    const Vec3 forward = agent.agentObject.transform().forward();
+    EXPECT_NEAR(forward.x, std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(forward.z, std::sqrt(0.5f), 1e-3f);
 }
 
 TEST_F(FlightTest, OnlyARealChangeOfDestinationAsksForANewPath)
