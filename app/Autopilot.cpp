@@ -1,6 +1,8 @@
 #include "app/Autopilot.h"
 
+#include "ai/behaviours/FlightNavigator.h"
 #include "ai/core/BaseState.h"
+#include "ai/core/PatrolState.h"
 #include "ai/core/Novras.h"
 #include "ai/core/SeekState.h"
 #include "engine/app/Engine.h"
@@ -183,19 +185,33 @@ bool Autopilot::SeenByAny(Scene& scene, const Vec3& point, float rangeMargin, fl
     PhysicsWorld& physics = Physics::World(scene);
     // Cover is level geometry; bodies of guards and the player hide nothing.
     const uint32_t blockers = Layers::GetMask({"Terrain"});
+    const auto sees = [&](const Novras& agent, const Vec3& eye, const Vec3& facing) {
+        const Vec3 toPoint = point - eye;
+        const float range = agent.sightDistance + rangeMargin;
+        if (glm::dot(toPoint, toPoint) > range * range)
+            return false;
+        if (math::Angle(facing, Flat(toPoint)) > agent.sightFOV * 0.5f + angleMargin)
+            return false;
+        return !physics.Linecast(eye, point, blockers);
+    };
     for (Novras* agent : scene.FindObjectsOfType<Novras>())
     {
         if (!agent->enabled() || !agent->isActive())
             continue;
         const Vec3 eye = agent->GetSightPosition(nullptr);
-        const Vec3 toPoint = point - eye;
-        const float range = agent->sightDistance + rangeMargin;
-        if (glm::dot(toPoint, toPoint) > range * range)
+        if (sees(*agent, eye, Flat(agent->GetSightDirection(nullptr))))
+            return true;
+        // A flier covers ground fast: also look from the next point of its route, facing along
+        // the leg that takes it there, so the player is not caught in the open when it arrives.
+        if (!agent->GetComponent<FlightNavigator>())
             continue;
-        const Vec3 facing = Flat(agent->GetSightDirection(nullptr));
-        if (math::Angle(facing, Flat(toPoint)) > agent->sightFOV * 0.5f + angleMargin)
+        const auto* patrol = dynamic_cast<const PatrolState*>(agent->currentState());
+        const Transform* next = patrol ? patrol->GetCurrentPatrolTarget() : nullptr;
+        if (!next)
             continue;
-        if (!physics.Linecast(eye, point, blockers))
+        const Vec3 here = agent->transform().position();
+        const Vec3 leg = Flat(next->position() - here);
+        if (leg != Vec3(0.0f) && sees(*agent, next->position() + (eye - here), leg))
             return true;
     }
     return false;

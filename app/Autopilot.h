@@ -40,6 +40,7 @@ public:
     void AfterLateUpdate(float dt) override;
 
     /// Whether a guard would see a point (eye height) now: range, field of view and a clear line.
+    /// A flying agent also looks from the next point of its patrol route.
     static bool SeenByAny(Scene& scene, const Vec3& point, float rangeMargin, float angleMargin);
 
 private:

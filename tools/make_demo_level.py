@@ -306,6 +306,73 @@ controls = {"template": "templates/touch_controls.json", "name": "TouchControls"
             ]}
 objects.append(controls)
 
+# --- The sky -------------------------------------------------------------------------------------
+# A patrol drone circles above the middle of the base, looking forward and down. When it spots the
+# player it sounds its alarm and calls the guards below (those on patrol) to the spot under it.
+objects.append({"name": "FlightNavigation", "components": [
+    {"type": "FlightNavigation", "flightAreas": [ref("/FlightNavigation/BaseSky", "FlightArea")]}],
+    "children": [{"name": "BaseSky", "position": [0, 12, 4], "components": [
+        {"type": "FlightArea", "size": [40, 8, 32]}]}]})
+drone_route = [(-14, 12, -6), (14, 12, -6), (14, 12, 14), (-14, 12, 14)]
+objects.append({"name": "DroneRoute", "children": [
+    {"name": "D%d" % i, "position": list(p)} for i, p in enumerate(drone_route)]})
+D = "/Drone/States"
+objects.append({"name": "Drone", "position": [-14, 12, 4], "components": [
+    {"type": "Novras", "sightDistance": 16, "sightFOV": 90, "useSightFalloff": False,
+     "useSightTransform": True, "sightTransform": ref("/Drone/Eye"),
+     "keepAgentUpright": False, "statesGameObject": ref(D),
+     "initialState": ref(D, "PatrolState"),
+     "states": [ref(D, "PatrolState"), ref(D, "GetHelpState")]},
+    {"type": "FlightNavigator", "radius": 0.9},
+    {"type": "AudioSource", "clip": {"asset": "sounds/alarm.wav"}, "playOnAwake": False,
+     "spatialBlend": 1, "minDistance": 8, "maxDistance": 90},
+    {"type": "Alarm", "alarmSound": {"asset": "sounds/alarm.wav"}},
+], "children": [
+    {"name": "Eye", "position": [0, -0.5, 0.4], "rotation": [45, 0, 0]},
+    {"name": "Body", "scale": [1.2, 0.5, 1.2], "components": [
+        {"type": "MeshRenderer", "mesh": "sphere", "material": {"asset": "materials/enemy.json"}}]},
+    {"name": "Lens", "position": [0, -0.2, 0.55], "scale": [0.4, 0.2, 0.1], "components": [
+        {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/sight_range.json"}}]},
+    {"name": "RotorLeft", "position": [-0.9, 0.3, 0], "scale": [0.9, 0.06, 0.2], "components": [
+        {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/rock.json"}}]},
+    {"name": "RotorRight", "position": [0.9, 0.3, 0], "scale": [0.9, 0.06, 0.2], "components": [
+        {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/rock.json"}}]},
+    {"name": "States", "components": [
+        {"type": "PatrolState", "name": "Patrol", "movementSpeed": 3.5, "rotationSpeed": 120,
+         "patrolPointsGroup": ref("/DroneRoute"), "patrolMode": "Loop", "continuePatrolMode": "NearestNextNode",
+         "pointDistanceThreshold": 0.6, "triggers": [ref(D, "LineOfSightTrigger")]},
+        {"type": "GetHelpState", "name": "Call For Help", "helpRadius": 40, "helpTag": "Enemy",
+         "stateDuration": 1.5, "cooldownTime": 20, "startCooldownOnStateEnd": False,
+         "changeToState": ref(D, "PatrolState")},
+        {"type": "LineOfSightTrigger", "transitionState": ref(D, "GetHelpState")}]}]})
+
+# An enemy ship cruising high over the whole map on thrust: a rigid body that turns toward each
+# waypoint in turn and pushes along its nose. It looks at nothing.
+ship_route = [(-45, 38, -40), (45, 38, -40), (45, 38, 45), (-45, 38, 45)]
+objects.append({"name": "SkyRoute", "children": [
+    {"name": "S%d" % i, "position": list(p)} for i, p in enumerate(ship_route)]})
+E = "/EnemyShip/States"
+objects.append({"name": "EnemyShip", "position": [-45, 38, 0], "layer": 2, "components": [
+    {"type": "BoxCollider", "size": [3, 1, 5]},
+    {"type": "RigidBody", "mass": 1, "drag": 0.4, "angularDrag": 2, "useGravity": False},
+    {"type": "Novras", "sightDistance": 1, "sightFOV": 10, "useSightFalloff": False,
+     "keepAgentUpright": False, "statesGameObject": ref(E),
+     "initialState": ref(E, "PatrolState"), "states": [ref(E, "PatrolState")]},
+    {"type": "ExampleSpaceshipNavigation", "forceMultiplier": 10},
+], "children": [
+    {"name": "Hull", "rotation": [90, 0, 0], "scale": [2, 4, 1.2], "components": [
+        {"type": "MeshRenderer", "mesh": "capsule", "material": {"asset": "materials/ship.json"}}]},
+    {"name": "Wings", "position": [0, 0, -0.5], "scale": [7, 0.2, 1.8], "components": [
+        {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/enemy.json"}}]},
+    {"name": "States", "components": [
+        {"type": "PatrolState", "name": "Cruise", "movementSpeed": 1.2, "rotationSpeed": 240,
+         "patrolPointsGroup": ref("/SkyRoute"), "patrolMode": "Loop", "continuePatrolMode": "NearestNextNode",
+         "pointDistanceThreshold": 8}]}]})
+
+# The HUD crosshair in the middle of the view (the texture comes from tools/make_crosshair.py).
+objects.append({"name": "HUD", "components": [
+    {"type": "Crosshairs", "crosshairs": {"asset": "textures/crosshair.png"}, "drawSize": 32}]})
+
 level = {
     "format": 1,
     "settings": {

@@ -1,41 +1,47 @@
 #include "ai/behaviours/RegisterTypes.h"
 
+#include "ai/behaviours/AIFormationAttacking.h"
+#include "ai/behaviours/AIFormationMoving.h"
 #include "ai/behaviours/AttackState.h"
-#include "ai/behaviours/ChangeTagState.h"
-#include "ai/behaviours/DeadState.h"
-#include "ai/behaviours/DefendState.h"
-#include "ai/behaviours/GetHelpState.h"
-#include "ai/behaviours/GetInvisibleState.h"
-#include "ai/behaviours/GotHitState.h"
-#include "ai/behaviours/HelpState.h"
-#include "ai/behaviours/KinemoAttackState.h"
 #include "ai/behaviours/AudioTrigger.h"
 #include "ai/behaviours/BeyondDistanceTrigger.h"
+#include "ai/behaviours/ChangeTagState.h"
 #include "ai/behaviours/CheckVariableTrigger.h"
 #include "ai/behaviours/CurrentStateTrigger.h"
+#include "ai/behaviours/DeadState.h"
+#include "ai/behaviours/DefendState.h"
 #include "ai/behaviours/DistanceTrigger.h"
+#include "ai/behaviours/FlightArea.h"
+#include "ai/behaviours/FlightNavigation.h"
+#include "ai/behaviours/FlightNavigator.h"
+#include "ai/behaviours/FormationMouseSender.h"
+#include "ai/behaviours/GetHelpState.h"
+#include "ai/behaviours/GetInvisibleState.h"
 #include "ai/behaviours/GoToRandomStateTrigger.h"
+#include "ai/behaviours/GotHitState.h"
 #include "ai/behaviours/GroupTrigger.h"
 #include "ai/behaviours/HealthTrigger.h"
+#include "ai/behaviours/HelpState.h"
 #include "ai/behaviours/HighHealthTrigger.h"
 #include "ai/behaviours/InPlayerViewTrigger.h"
 #include "ai/behaviours/InSameLayerTrigger.h"
 #include "ai/behaviours/IsAliveTrigger.h"
 #include "ai/behaviours/IsObstructedFromPlayers.h"
+#include "ai/behaviours/IsOnOffMeshLinkTrigger.h"
 #include "ai/behaviours/ItemCountTrigger.h"
 #include "ai/behaviours/KeyDownTrigger.h"
 #include "ai/behaviours/KeyUpTrigger.h"
+#include "ai/behaviours/KinemoAttackState.h"
+#include "ai/behaviours/KinemoNavMeshPathScript.h"
 #include "ai/behaviours/LineOfSightTrigger.h"
 #include "ai/behaviours/LowHealthTrigger.h"
+#include "ai/behaviours/NavMeshBaker.h"
 #include "ai/behaviours/NoPlayerInSightTrigger.h"
+#include "ai/behaviours/OffMeshLinkState.h"
 #include "ai/behaviours/PathReachableTrigger.h"
 #include "ai/behaviours/SpeedExceededTrigger.h"
 #include "ai/behaviours/TimerTrigger.h"
 #include "ai/behaviours/WithinDistanceTrigger.h"
-#include "ai/behaviours/IsOnOffMeshLinkTrigger.h"
-#include "ai/behaviours/KinemoNavMeshPathScript.h"
-#include "ai/behaviours/NavMeshBaker.h"
-#include "ai/behaviours/OffMeshLinkState.h"
 #include "ai/core/Framework.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -89,5 +95,14 @@ void RegisterAiBehavioursTypes(TypeRegistry& registry)
     registry.Add<OffMeshLinkState>("OffMeshLinkState", std::string(aiModule));
     registry.Add<KinemoNavMeshPathScript>("KinemoNavMeshPathScript", std::string(aiModule));
     registry.Add<NavMeshBaker>("NavMeshBaker", std::string(aiModule));
+    // Flight and formations: plain components, the framework's add-ons.
+    registry.Enum<FlightNavigator::Axis>({"x", "y", "z"});
+    registry.Enum<AIFormationMoving::FormationType>({"Rows", "Columns"});
+    registry.Add<FlightArea>("FlightArea", std::string(aiModule));
+    registry.Add<FlightNavigation>("FlightNavigation", std::string(aiModule));
+    registry.Add<FlightNavigator>("FlightNavigator", std::string(aiModule));
+    registry.Add<AIFormationMoving>("AIFormationMoving", std::string(aiModule));
+    registry.Add<AIFormationAttacking>("AIFormationAttacking", std::string(aiModule));
+    registry.Add<FormationMouseSender>("FormationMouseSender", std::string(aiModule));
 }
 } // namespace ft

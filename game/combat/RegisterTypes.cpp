@@ -14,6 +14,9 @@
 #include "game/combat/ProjectileCollider.h"
 #include "game/combat/SetPatrolPoints.h"
 #include "game/combat/Shooter.h"
+#include "game/combat/CharacterMover.h"
+#include "game/combat/Crosshairs.h"
+#include "game/combat/ExampleSpaceshipNavigation.h"
 
 namespace ft
 {
@@ -32,5 +35,8 @@ void RegisterCombatTypes(TypeRegistry& registry)
     registry.Add<MultiPlayerLineOfSightTrigger>("MultiPlayerLineOfSightTrigger", std::string(aiModule));
     registry.Add<CachePlayerTagsOnAwake>("CachePlayerTagsOnAwake");
     registry.Add<SetPatrolPoints>("SetPatrolPoints");
+    registry.Add<ExampleSpaceshipNavigation>("ExampleSpaceshipNavigation");
+    registry.Add<CharacterMover>("CharacterMover");
+    registry.Add<Crosshairs>("Crosshairs");
 }
 } // namespace ft
