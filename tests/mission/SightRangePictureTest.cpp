@@ -66,8 +66,8 @@ TEST(SightRangePicture, TheGuardGlowsNearThePlayerAndItsDiscCoversItsSightDistan
     // controls drawn over it are put away.
     for (Camera* c : Camera::AllCameras(scene))
         c->SetEnabled(false);
-    // So are the advert shown at the start and the mission's centred messages.
-    for (const char* overlay : {"TouchControls", "Launch"})
+    // So are the advert shown at the start, the crosshair and the mission's centred messages.
+    for (const char* overlay : {"TouchControls", "Launch", "HUD"})
         if (GameObject* o = scene.Find(overlay))
             scene.DestroyImmediate(o);
     if (GameObject* manager = scene.Find("GameManager"))
