@@ -1,5 +1,9 @@
 // The mission over the demo level itself: its player, its ship and towers, its message timing.
+#include "ai/behaviours/AttackState.h"
 #include "ai/core/Novras.h"
+#include "engine/physics/RigidBody.h"
+#include "game/combat/ExampleProjectile.h"
+#include "game/mission/PlayerStats.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/physics/Collider.h"
 #include "game/mission/GameManager.h"
@@ -98,5 +102,33 @@ TEST_F(DemoLevelMissionTest, ThePlayersHitZoneTouchesNeitherTheShipNorTheTowers)
     EXPECT_EQ(Count(reminder), 2) << "one reminder per visit of the player";
     EXPECT_EQ(Count("3 Towers Left!"), 1);
     EXPECT_EQ(h.scene().FindObjectOfType<GameManager>()->towersDeactivated, 1);
+}
+
+TEST_F(DemoLevelMissionTest, TheGuardsProjectilesStillReachThePlayersHitZone)
+{
+    LoadDemo();
+    h.StepFrames(2);
+    GameObject& player = Player();
+    PlayerStats* stats = player.GetComponent<PlayerStats>();
+    ASSERT_NE(stats, nullptr);
+    std::vector<AttackState*> attacks = h.scene().FindObjectsOfType<AttackState>(true);
+    std::vector<Novras*> agents = h.scene().FindObjectsOfType<Novras>(true);
+    GameObject* shotTemplate = h.scene().FindIncludingInactive("EnemyShot");
+    ASSERT_FALSE(attacks.empty());
+    ASSERT_FALSE(agents.empty());
+    ASSERT_NE(shotTemplate, nullptr);
+
+    // Thrown as a guard throws it, from a few metres in front of the player's chest.
+    const Vec3 chest = player.transform().position() + Vec3(0, 0.3f, 0);
+    GameObject* shot = h.scene().Instantiate(*shotTemplate, chest + Vec3(0, 0, 4), math::identity);
+    ASSERT_NE(shot, nullptr);
+    shot->SetActive(true);
+    shot->GetComponent<ExampleProjectile>()->attackData = AttackData(agents[0], attacks[0], &player.transform());
+    RigidBody* body = shot->GetComponent<RigidBody>();
+    body->useGravity = false;
+    body->SetVelocity({0, 0, -12});
+    h.StepSeconds(1.0);
+    EXPECT_EQ(h.log.Count(LogLevel::Info, "damage points"), 1) << "the hit zone passes one hit on to the player";
+    EXPECT_LT(stats->health, 100.0f);
 }
 } // namespace ft
