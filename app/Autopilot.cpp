@@ -5,6 +5,7 @@
 #include "ai/core/PatrolState.h"
 #include "ai/core/Novras.h"
 #include "ai/core/SeekState.h"
+#include "engine/app/Ads.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -85,7 +86,7 @@ void Autopilot::Start(Mode m)
 void Autopilot::ResetForScene()
 {
     // A fresh level has its own canvases: fingers held on the old one are gone with it.
-    stick.down = look.down = sprint.down = false;
+    stick.down = look.down = sprint.down = tap.down = false;
     corners.clear();
     cornerIndex = 0;
     replanTimer = 0.0f;
@@ -178,6 +179,32 @@ void Autopilot::Sprint(bool on)
         return;
     const Rect area = r->ScreenRect();
     Press(sprint, Vec2(area.x + area.width * 0.5f, area.y + area.height * 0.5f));
+}
+
+bool Autopilot::CloseAdvert()
+{
+    const HouseAds* ads = engine().FindService<HouseAds>();
+    GameObject* close = ads && ads->showing() ? ads->closeControl().get() : nullptr;
+    if (!close)
+    {
+        Lift(tap);
+        return false;
+    }
+    // Hands off the game's controls first: the panel covers them.
+    Lift(stick);
+    Lift(look);
+    Lift(sprint);
+    if (tap.down)
+    {
+        Lift(tap); // the button clicks as the finger comes up over it
+        return true;
+    }
+    const RectTransform* r = close->GetComponent<RectTransform>();
+    if (!r)
+        return true;
+    const Rect area = r->ScreenRect();
+    Press(tap, Vec2(area.x + area.width * 0.5f, area.y + area.height * 0.5f));
+    return true;
 }
 
 bool Autopilot::SeenByAny(Scene& scene, const Vec3& point, float rangeMargin, float angleMargin)
@@ -345,6 +372,8 @@ void Autopilot::AfterLateUpdate(float dt)
         lastScene = &scene;
         ResetForScene();
     }
+    if (CloseAdvert())
+        return;
     GameManager* manager = scene.FindObjectOfType<GameManager>();
     if (manager && manager->HasWon())
     {

@@ -3,7 +3,8 @@
 // to walk, a finger dragged over the look area to turn, a finger on the sprint button when chased.
 // It never moves an object itself. "win" routes over the navigation mesh to every tower still on
 // and then to the ship, holding back while a guard would see it, and starts again after a game
-// over; "lose" walks into a guard's view and waits there to be caught.
+// over; "lose" walks into a guard's view and waits there to be caught. An interstitial advert that
+// comes up is closed with a tap on its close button, as a player would.
 #include "engine/math/Math.h"
 #include "engine/scene/FrameHooks.h"
 #include <string>
@@ -68,6 +69,8 @@ private:
     void PlayWin(Scene& scene, GameObject& player, float dt);
     void PlayLose(Scene& scene, GameObject& player);
     bool Chased(Scene& scene) const;
+    /// While an interstitial is up: taps its close button, as a player would. False when none is up.
+    bool CloseAdvert();
 
     Mode playMode = Mode::Win;
     bool active = false;
@@ -76,6 +79,7 @@ private:
     Finger stick{0};
     Finger look{1};
     Finger sprint{2};
+    Finger tap{3};
     std::vector<Vec3> corners;
     size_t cornerIndex = 0;
     Vec3 pathGoal{0.0f};

@@ -123,8 +123,8 @@ int RunGame(const Options& commandLine)
     Screen::SetSize(options.width, options.height);
     if (!options.headless && !OpenWindow(engine, options))
         return 1;
-    if (options.headless)
-        PrintMissionMessages(engine); // before the first level, so its messages print too
+    // Windowed runs print them too, so a run in a window can be checked against a headless one.
+    PrintMissionMessages(engine); // before the first level, so its messages print too
     AudioDevice::Get(engine); // opened once for the whole run; survives level reloads
     Gui::Get(engine);         // the label pass, which also draws the canvases
     if (!session.Attach(engine, {options.seed, options.level, Screen::width(), Screen::height(), options.controls}))

@@ -34,6 +34,7 @@ void HouseAds::Initialise()
     if (ready)
         return;
     ready = true;
+    nextAllowedAt = engine().time.time + playSecondsBetween;
     Log::Info("Ads: house advertising service ready (placeholder for the advertising service)");
 }
 
@@ -54,18 +55,26 @@ void HouseAds::ShowInterstitial(std::function<void()> onClosed)
             onClosed();
         return;
     }
-    ++shown;
-    Log::Info(shownLine);
-    if (engine().headless || !engine().HasScene())
+    Time& time = engine().time;
+    if (time.time + 1e-6 < nextAllowedAt || !engine().HasScene())
     {
+        if (engine().HasScene())
+            Log::Info(shown == 0 ? tooEarlyLine : cappedLine);
         if (onClosed)
             onClosed();
         return;
     }
-    Gui::Get(engine()); // the pass that draws the panel
+    ++shown;
+    Log::Info(shownLine);
+    nextAllowedAt = time.time + playSecondsBetween;
+    if (!engine().headless)
+        Gui::Get(engine()); // the pass that draws the panel
     closed = std::move(onClosed);
     onScreen = true;
-    shownAt = engine().time.unscaledTime;
+    shownAt = time.unscaledTime;
+    // The advert has the player's attention: game time, physics and the mission messages wait.
+    heldTimeScale = time.timeScale;
+    time.timeScale = 0.0f;
     BuildOverlay(engine().scene());
 }
 
@@ -109,6 +118,9 @@ void HouseAds::Close()
 void HouseAds::Finish()
 {
     onScreen = false;
+    // Play goes on at the time scale it had: a game the player had paused stays paused.
+    if (engine().time.timeScale == 0.0f)
+        engine().time.timeScale = heldTimeScale;
     panel = {};
     closeButton = {};
     std::function<void()> done = std::move(closed);
@@ -143,7 +155,7 @@ void HouseAds::SceneUnloading(Scene& scene)
 
 void HouseAds::AfterGui()
 {
-    if (!onScreen || !panel)
+    if (!onScreen || !panel || engine().headless)
         return;
     Gui* gui = engine().FindService<Gui>();
     if (!gui)

@@ -122,6 +122,8 @@ private:
     void CheckFormat(const json& v);
     void ReadSettings(const json& j);
     void ReadLayers(const json& j);
+    void ReadCollisions(const json& j);
+    int ReadLayerValue(const json& v);
     void BuildObjects(const json& list, Transform* parent, int depth);
     GameObject* BuildObject(const json& j, Transform* parent, int depth, bool fileRoot);
     GameObject* Instance(const json& templateName, Transform* parent, int depth);
@@ -131,6 +133,7 @@ private:
     void ApplyOverrides(const json& list, GameObject& instance);
     void ApplyOverride(const json& entry, GameObject& instance);
     void RunJobs();
+    void WarnIfActive(const GameObject* original);
     void ApplyValues(Component& component, const TypeInfo& type, const json& values, bool componentEntry);
     bool ReadIndex(const json& v, int& index);
     const TypeInfo* ComponentType(const json& v, bool toAdd);
@@ -228,6 +231,7 @@ void LevelBuilder::CheckFormat(const json& v)
 void LevelBuilder::ReadSettings(const json& j)
 {
     Scope scope(*this, "settings");
+    const json* collisions = nullptr;
     if (!j.is_object())
     {
         Error("expected an object of level settings");
@@ -252,6 +256,8 @@ void LevelBuilder::ReadSettings(const json& j)
         }
         else if (key == "layers")
             ReadLayers(v);
+        else if (key == "collisions")
+            collisions = &v; // names the layers, so it waits until they are all known
         else if (key == "navigation")
         {
             if (v.is_object())
@@ -260,8 +266,57 @@ void LevelBuilder::ReadSettings(const json& j)
                 Error("expected an object of navigation settings");
         }
         else
-            Error("unknown setting; expected gravity, fixedStep, layers or navigation");
+            Error("unknown setting; expected gravity, fixedStep, layers, collisions or navigation");
     }
+    if (collisions)
+    {
+        Scope item(*this, "collisions");
+        ReadCollisions(*collisions);
+    }
+}
+
+// [["PlayerHitZone", "Mission"], [9, 12]]: pairs of layers whose colliders do not touch.
+void LevelBuilder::ReadCollisions(const json& j)
+{
+    if (!j.is_array())
+    {
+        Error("expected a list of layer pairs that do not touch, such as [[\"LocalPlayer\", \"Terrain\"]]");
+        return;
+    }
+    for (size_t i = 0; i < j.size(); ++i)
+    {
+        Scope item(*this, std::to_string(i));
+        const json& pair = j[i];
+        if (!pair.is_array() || pair.size() != 2)
+        {
+            Error("expected a pair of layers: [\"A\", \"B\"]");
+            continue;
+        }
+        int layers[2];
+        for (size_t k = 0; k < 2; ++k)
+        {
+            Scope side(*this, std::to_string(k));
+            layers[k] = ReadLayerValue(pair[k]);
+        }
+        if (layers[0] >= 0 && layers[1] >= 0)
+            settings.ignoredCollisions.push_back({layers[0], layers[1]});
+    }
+}
+
+int LevelBuilder::ReadLayerValue(const json& v)
+{
+    int layer = -1;
+    if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < LevelSettings::layerCount)
+        layer = static_cast<int>(v.get<long long>());
+    else if (v.is_string())
+        layer = settings.NameToLayer(v.get_ref<const std::string&>());
+    if (layer >= 0)
+        return layer;
+    if (v.is_string())
+        Error("no layer named '" + v.get<std::string>() + "' in \"settings\"/\"layers\"");
+    else
+        Error("expected a layer number 0..31 or a layer name from \"settings\"/\"layers\"");
+    return -1;
 }
 
 void LevelBuilder::ReadLayers(const json& j)
@@ -450,17 +505,8 @@ bool LevelBuilder::ApplyObjectKey(const std::string& key, const json& v, GameObj
     }
     else if (key == "layer")
     {
-        int layer = -1;
-        if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < LevelSettings::layerCount)
-            layer = static_cast<int>(v.get<long long>());
-        else if (v.is_string())
-            layer = settings.NameToLayer(v.get_ref<const std::string&>());
-        if (layer >= 0)
+        if (int layer = ReadLayerValue(v); layer >= 0)
             object.SetLayer(layer);
-        else if (v.is_string())
-            Error("no layer named '" + v.get<std::string>() + "' in \"settings\"/\"layers\"");
-        else
-            Error("expected a layer number 0..31 or a layer name from \"settings\"/\"layers\"");
     }
     else if (key == "active")
     {
@@ -693,7 +739,11 @@ void LevelBuilder::ApplyValues(Component& component, const TypeInfo& type, const
             continue;
         Scope scope(*this, key);
         if (const FieldInfo* field = type.FindField(key))
+        {
             field->load(&component, it.value(), *this);
+            if (field->holdsTemplate && field->referencedObject)
+                WarnIfActive(field->referencedObject(&component));
+        }
         else if (key == "enabled")
         {
             if (it.value().is_boolean())
@@ -711,6 +761,20 @@ void LevelBuilder::ApplyValues(Component& component, const TypeInfo& type, const
         else
             Error("unknown field of " + type.name);
     }
+}
+
+// An active template plays its part at load: a projectile or an explosion then removes itself a
+// few seconds later, and every copy asked of the field afterwards finds nothing to copy.
+void LevelBuilder::WarnIfActive(const GameObject* original)
+{
+    if (!original || !original->activeInHierarchy())
+        return;
+    Log::Warning(LoadProblem{file, pointer,
+                             "'" + original->Path() +
+                                 "' is active, but this field takes a template: keep templates in a level "
+                                 "inactive (\"active\": false), or it plays its part at load and may "
+                                 "remove itself before it is ever copied"}
+                     .ToString());
 }
 
 void LevelBuilder::RunJobs()

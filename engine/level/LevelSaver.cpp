@@ -180,10 +180,27 @@ public:
             if (!name.empty() && !(i == 0 && name == "Default"))
                 layers[std::to_string(i)] = name;
         }
-        return {{"gravity", FieldCodec<Vec3>::Write(s.gravity, context)},
-                {"fixedStep", s.fixedStep},
-                {"layers", std::move(layers)},
-                {"navigation", WriteFields(level::NavigationType(), &s.navigation, context)}};
+        json out = {{"gravity", FieldCodec<Vec3>::Write(s.gravity, context)},
+                    {"fixedStep", s.fixedStep},
+                    {"layers", std::move(layers)},
+                    {"navigation", WriteFields(level::NavigationType(), &s.navigation, context)}};
+        if (!s.ignoredCollisions.empty())
+        {
+            // By name where the level names the layer, so the file reads as it was written.
+            json pairs = json::array();
+            for (const std::array<int, 2>& pair : s.ignoredCollisions)
+            {
+                json p = json::array();
+                for (int layer : pair)
+                {
+                    const std::string& name = s.LayerToName(layer);
+                    p.push_back(name.empty() ? json(layer) : json(name));
+                }
+                pairs.push_back(std::move(p));
+            }
+            out["collisions"] = std::move(pairs);
+        }
+        return out;
     }
 
     LevelSaveContext context;

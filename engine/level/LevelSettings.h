@@ -1,6 +1,6 @@
 #pragma once
-// The level's own settings ("settings" in a level file): gravity, the physics step, layer names and
-// navigation-mesh baking. Header-only, so physics, navigation and drawing can read them without
+// The level's own settings ("settings" in a level file): gravity, the physics step, layer names,
+// the layer pairs that do not collide, and navigation-mesh baking. Header-only, so physics, navigation and drawing can read them without
 // linking the loader.
 #include "engine/math/Math.h"
 #include "engine/scene/FrameHooks.h"
@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ft
 {
@@ -51,6 +52,8 @@ struct LevelSettings
     float fixedStep = 0.02f;
     /// Layer names by number; "" for a layer the level does not name. Layer 0 is "Default".
     std::array<std::string, layerCount> layerNames{"Default"};
+    /// Layer pairs whose colliders do not touch ("collisions"); every other pair does.
+    std::vector<std::array<int, 2>> ignoredCollisions;
     NavigationSettings navigation;
 
     /// The layer the level gives this name, or -1.

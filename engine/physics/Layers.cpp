@@ -95,6 +95,14 @@ void Layers::UseLevelNames(const std::array<std::string, count>& levelNames)
             names[i] = levelNames[i];
 }
 
+void Layers::UseLevelCollisions(const std::vector<std::array<int, 2>>& ignoredPairs)
+{
+    Matrix().fill(All);
+    ++Version();
+    for (const std::array<int, 2>& pair : ignoredPairs)
+        IgnoreLayerCollision(pair[0], pair[1]);
+}
+
 void Layers::IgnoreLayerCollision(int a, int b, bool ignore)
 {
     if (a < 0 || a >= count || b < 0 || b >= count)

@@ -50,6 +50,9 @@ public:
     /// Bumped by every change to the collision matrix, so the physics world can refilter pairs.
     static uint32_t MatrixVersion();
 
+    /// Every pair touches again, then each of these pairs stops touching (a level's "collisions").
+    static void UseLevelCollisions(const std::vector<std::array<int, 2>>& ignoredPairs);
+
     /// Names and matrix back to their defaults (tests and level reloads).
     static void ResetToDefaults();
 

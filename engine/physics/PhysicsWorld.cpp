@@ -51,9 +51,13 @@ PhysicsWorldImpl::~PhysicsWorldImpl()
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : SceneSystem(scene), state(std::make_unique<PhysicsWorldImpl>(*this))
 {
-    // A scene loaded from a level brings its layer names; scenes built in code keep the table as set.
+    // A scene loaded from a level brings its layer names and collision matrix; scenes built in code
+    // keep the table as set.
     if (const LevelInfo* info = scene.FindSystem<LevelInfo>())
+    {
         Layers::UseLevelNames(info->settings.layerNames);
+        Layers::UseLevelCollisions(info->settings.ignoredCollisions);
+    }
     SetGravity(LevelInfo::Settings(scene).gravity);
 }
 

@@ -32,6 +32,10 @@ struct FieldInfo
     std::string typeName;
     std::function<nlohmann::json(const void* object, SaveContext& ctx)> save;
     std::function<void(void* object, const nlohmann::json& value, LoadContext& ctx)> load;
+    /// The object an object-reference field names (none for other fields, or when it is unset).
+    std::function<GameObject*(const void* object)> referencedObject;
+    /// The field takes a template: an inactive object of the level that is copied at run time.
+    bool holdsTemplate = false;
 };
 
 struct HandlerInfo
@@ -93,7 +97,20 @@ public:
         f.load = [member](void* object, const nlohmann::json& value, LoadContext& ctx) {
             FieldCodec<V>::Read(Cast(object)->*member, value, ctx);
         };
+        if constexpr (std::is_same_v<V, ObjectRef>)
+            f.referencedObject = [member](const void* object) {
+                return (Cast(const_cast<void*>(object))->*member).get();
+            };
         info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Marks the field declared just before as taking a template (an inactive object of the level
+    /// that is copied at run time); the level loader warns when it names an active object.
+    TypeBuilder& Template()
+    {
+        if (!info.fields.empty())
+            info.fields.back().holdsTemplate = true;
         return *this;
     }
 

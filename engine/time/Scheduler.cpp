@@ -8,6 +8,16 @@
 
 namespace ft
 {
+namespace
+{
+// The clocks add up frame lengths such as 1/60 s that binary fractions cannot hold exactly, so a
+// deadline a whole number of frames away can read a hair later than the clock that reaches it.
+// Far below any frame, this keeps such a wait from running one frame too long.
+constexpr double clockTolerance = 1e-6;
+
+bool Reached(double clock, double deadline) { return clock + clockTolerance >= deadline; }
+} // namespace
+
 void Routine::promise_type::unhandled_exception()
 {
     // Game code throws nothing; should something escape anyway, end this routine and say so.
@@ -140,9 +150,9 @@ bool Scheduler::Ready(const Entry& e, bool fixedPhase) const
     case WaitKind::NextFrame:
         return !fixedPhase && time.frameCount > w.afterCount;
     case WaitKind::Seconds:
-        return !fixedPhase && time.time >= w.deadline;
+        return !fixedPhase && Reached(time.time, w.deadline);
     case WaitKind::UnscaledSeconds:
-        return !fixedPhase && time.unscaledTime >= w.deadline;
+        return !fixedPhase && Reached(time.unscaledTime, w.deadline);
     case WaitKind::Until:
         return !fixedPhase && (!w.until || w.until());
     case WaitKind::None:
@@ -191,7 +201,7 @@ void Scheduler::ResumeFrame()
             invocations[i].cancelled = true;
             continue;
         }
-        if (time.time < invocations[i].due)
+        if (!Reached(time.time, invocations[i].due))
             continue;
         std::string method = invocations[i].method;
         if (invocations[i].repeat > 0.0)

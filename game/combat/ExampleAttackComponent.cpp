@@ -24,10 +24,21 @@ constexpr float throwForce = 1000.0f;
 void ExampleAttackComponent::Describe(TypeBuilder<ExampleAttackComponent>& type)
 {
     type.Field("projectilePrefab", &ExampleAttackComponent::projectilePrefab)
+        .Template()
         .Field("launchPointWeapon", &ExampleAttackComponent::launchPointWeapon)
         .Field("aimMetersAboveTarget", &ExampleAttackComponent::aimMetersAboveTarget)
         .Handler("MeleeAttack", &ExampleAttackComponent::MeleeAttack)
         .Handler("RangedAttack", &ExampleAttackComponent::RangedAttack);
+}
+
+void ExampleAttackComponent::OnCreate() { NoteProjectile(); }
+
+void ExampleAttackComponent::OnStart() { NoteProjectile(); }
+
+void ExampleAttackComponent::NoteProjectile()
+{
+    if (const GameObject* prefab = projectilePrefab.get())
+        projectileName = prefab->name;
 }
 
 void ExampleAttackComponent::MeleeAttack(AttackData attackData)
@@ -47,6 +58,15 @@ void ExampleAttackComponent::RangedAttack(AttackData attackData)
     Transform& target = *attackData.target;
     Transform* launchPoint = launchPointWeapon.get();
     GameObject* prefab = projectilePrefab.get();
+    if (prefab)
+        projectileName = prefab->name;
+    else if (launchPoint && projectilePrefab.GetHandle())
+    {
+        // Set, but its object is gone: most often a template left active in the level.
+        Log::Error("RangedAttack on '" + gameObject().Path() + "': the projectilePrefab '" + projectileName +
+                   "' was destroyed (a template kept in a level must be inactive); nothing to throw");
+        return;
+    }
     if (!launchPoint || !prefab)
     {
         Log::Error("RangedAttack on '" + gameObject().Path() + "': " +

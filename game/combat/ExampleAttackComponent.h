@@ -3,6 +3,8 @@
 // `RangedAttack` throws a projectile that carries the attack record and rolls its damage on impact.
 #include "engine/scene/Component.h"
 
+#include <string>
+
 namespace ft
 {
 struct AttackData;
@@ -22,6 +24,14 @@ public:
     /// Spawns a projectile at the launch point and throws it at the target.
     void RangedAttack(AttackData attackData);
 
+    /// Note the projectile's name, so an attack after it is gone can say which one it was.
+    void OnCreate() override;
+    void OnStart() override;
+
     static void Describe(TypeBuilder<ExampleAttackComponent>& type);
+
+private:
+    void NoteProjectile();
+    std::string projectileName;
 };
 } // namespace ft

@@ -14,6 +14,7 @@ namespace ft
 void ExampleProjectile::Describe(TypeBuilder<ExampleProjectile>& type)
 {
     type.Field("explosionPrefab", &ExampleProjectile::explosionPrefab)
+        .Template()
         .Field("playerShootingDamage", &ExampleProjectile::playerShootingDamage);
 }
 

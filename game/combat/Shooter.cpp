@@ -18,7 +18,7 @@ namespace
 constexpr float throwForce = 1500.0f;
 } // namespace
 
-void Shooter::Describe(TypeBuilder<Shooter>& type) { type.Field("projectile", &Shooter::projectile); }
+void Shooter::Describe(TypeBuilder<Shooter>& type) { type.Field("projectile", &Shooter::projectile).Template(); }
 
 void Shooter::OnUpdate(float)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// Headless runs print the centred mission messages, so a run can be followed (and checked) as text.
+// Game runs print the centred mission messages, so a run can be followed (and checked) as text.
 #include <functional>
 #include <string>
 

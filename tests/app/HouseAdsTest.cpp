@@ -29,6 +29,12 @@ struct HouseAdsTest : UiFixture
 
     /// The drawing half runs as in a window (the label pass lays out; no GL is touched).
     void Windowed() { h.engine.headless = false; }
+    /// Started, and played for long enough that the next request may show one.
+    void ReadyToShow()
+    {
+        house().Initialise();
+        h.StepSeconds(HouseAds::playSecondsBetween + 0.5);
+    }
     void Show()
     {
         house().ShowInterstitial([this] { ++closedCalls; });
@@ -80,18 +86,74 @@ TEST_F(HouseAdsTest, BeforeInitialisationNothingIsShownAndAWarningIsWritten)
     }
 }
 
-TEST_F(HouseAdsTest, HeadlessWritesTheLineInsteadOfAPanel)
+TEST_F(HouseAdsTest, PacedAsOnAPhoneAndTheSameWithOrWithoutAWindow)
 {
-    house().Initialise();
-    house().Initialise(); // every launch scene start asks again: harmless
-    EXPECT_EQ(h.log.Count(LogLevel::Info, "Ads: house advertising service ready"), 1);
-    Show();
-    EXPECT_EQ(h.log.Texts(LogLevel::Info).back(), "Ads: house interstitial shown (placeholder for the advertising service)");
-    EXPECT_EQ(closedCalls, 1);
-    EXPECT_FALSE(house().showing());
-    EXPECT_EQ(house().shownCount(), 1);
-    h.StepFrames(1);
-    EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
+    for (bool headless : {true, false})
+    {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        h.engine.headless = headless;
+        const int shownBefore = house().shownCount();
+        closedCalls = 0;
+        h.log.Clear();
+        house().Initialise(); // a second launch scene start changes nothing
+        if (shownBefore == 0)
+        {
+            // At launch, and for the first minute of play: nothing, and the caller hears so at once.
+            Show();
+            EXPECT_EQ(h.log.Count(LogLevel::Info, HouseAds::tooEarlyLine), 1);
+            EXPECT_EQ(closedCalls, 1);
+            h.StepSeconds(HouseAds::playSecondsBetween - 1.0);
+            Show();
+            EXPECT_EQ(h.log.Count(LogLevel::Info, HouseAds::tooEarlyLine), 2);
+            EXPECT_FALSE(house().showing());
+            h.StepSeconds(1.5);
+        }
+        else
+            h.StepSeconds(HouseAds::playSecondsBetween + 0.5);
+
+        // After a minute of play one comes up, and the game stands still under it.
+        closedCalls = 0;
+        Show();
+        EXPECT_EQ(house().shownCount(), shownBefore + 1);
+        EXPECT_EQ(h.log.Count(LogLevel::Info, HouseAds::shownLine), 1);
+        EXPECT_TRUE(house().showing());
+        EXPECT_EQ(h.engine.time.timeScale, 0.0f);
+        ASSERT_NE(h.scene().Find("HouseInterstitial/Close"), nullptr) << "there to tap in either mode";
+        const double gameTime = h.engine.time.time;
+        h.StepFrames(3);
+        EXPECT_EQ(h.engine.time.time, gameTime);
+        EXPECT_EQ(Gui::Get(h.engine).textures().empty(), headless) << "drawn only in a window";
+
+        // Its close button works from the first frame; play goes on at once.
+        Tap(CloseButtonCentre());
+        EXPECT_FALSE(house().showing());
+        EXPECT_EQ(closedCalls, 1);
+        EXPECT_EQ(h.engine.time.timeScale, 1.0f);
+        h.StepFrames(1);
+        EXPECT_GT(h.engine.time.time, gameTime);
+
+        // A quick reload asks again: the frequency cap shows nothing.
+        Show();
+        h.StepSeconds(HouseAds::playSecondsBetween - 2.0);
+        Show();
+        EXPECT_EQ(h.log.Count(LogLevel::Info, HouseAds::cappedLine), 2);
+        EXPECT_EQ(closedCalls, 3);
+        EXPECT_EQ(house().shownCount(), shownBefore + 1);
+
+        // A minute on, one comes up again, and with nobody to close it goes by itself.
+        h.StepSeconds(2.5);
+        Show();
+        ASSERT_TRUE(house().showing());
+        h.StepSeconds(HouseAds::displaySeconds - 0.25);
+        EXPECT_TRUE(house().showing());
+        EXPECT_EQ(h.engine.time.timeScale, 0.0f);
+        h.StepSeconds(0.5);
+        EXPECT_FALSE(house().showing());
+        EXPECT_EQ(closedCalls, 4);
+        EXPECT_EQ(h.engine.time.timeScale, 1.0f);
+        EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
+        EXPECT_EQ(house().shownCount(), shownBefore + 2);
+    }
 }
 
 TEST_F(HouseAdsTest, WindowedPanelCoversTheGameUntilItsCloseButtonIsPressed)
@@ -99,7 +161,7 @@ TEST_F(HouseAdsTest, WindowedPanelCoversTheGameUntilItsCloseButtonIsPressed)
     Windowed();
     GameButton();
     h.Create("Label").AddComponent<GameLabel>();
-    house().Initialise();
+    ReadyToShow();
     Show();
     EXPECT_EQ(h.log.Count(LogLevel::Info, HouseAds::shownLine), 1);
     h.StepFrames(1);
@@ -118,10 +180,10 @@ TEST_F(HouseAdsTest, WindowedPanelCoversTheGameUntilItsCloseButtonIsPressed)
     EXPECT_TRUE(saysPlaceholder);
     EXPECT_EQ(gui.labels().back().text, "X"); // the close button's face, at the button's own rectangle
 
-    // The game goes on underneath, but touches meant for it stop at the panel.
+    // Touches meant for the game stop at the panel, and the game stands still meanwhile.
     const double gameTime = h.engine.time.time;
     Tap({300, 300});
-    EXPECT_GT(h.engine.time.time, gameTime);
+    EXPECT_EQ(h.engine.time.time, gameTime);
     EXPECT_EQ(gameClicks, 0);
     EXPECT_TRUE(house().showing());
 
@@ -131,13 +193,15 @@ TEST_F(HouseAdsTest, WindowedPanelCoversTheGameUntilItsCloseButtonIsPressed)
     EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
     Tap({300, 300});
     EXPECT_EQ(gameClicks, 1);
+    EXPECT_GT(h.engine.time.time, gameTime);
 }
 
-TEST_F(HouseAdsTest, PanelGoesByItselfAfterAFewSecondsEvenWhileTimeStandsStill)
+TEST_F(HouseAdsTest, PanelGoesByItselfAfterAFewSecondsAndLeavesAPausedGamePaused)
 {
     Windowed();
-    house().Initialise();
-    h.engine.time.timeScale = 0.0f;
+    ReadyToShow();
+    h.engine.time.timeScale = 0.0f; // paused by the player before it came up
+    const double gameTime = h.engine.time.time;
     Show();
     h.StepSeconds(HouseAds::displaySeconds - 0.5);
     EXPECT_TRUE(house().showing());
@@ -146,13 +210,14 @@ TEST_F(HouseAdsTest, PanelGoesByItselfAfterAFewSecondsEvenWhileTimeStandsStill)
     EXPECT_FALSE(house().showing());
     EXPECT_EQ(closedCalls, 1);
     EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
-    EXPECT_EQ(h.engine.time.time, 0.0); // it never touched game time
+    EXPECT_EQ(h.engine.time.time, gameTime);
+    EXPECT_EQ(h.engine.time.timeScale, 0.0f);
 }
 
 TEST_F(HouseAdsTest, ASecondRequestWhileShowingStacksNothing)
 {
     Windowed();
-    house().Initialise();
+    ReadyToShow();
     Show();
     Show();
     EXPECT_EQ(closedCalls, 1); // the second caller is told at once
@@ -161,7 +226,7 @@ TEST_F(HouseAdsTest, ASecondRequestWhileShowingStacksNothing)
     EXPECT_EQ(house().shownCount(), 1);
 }
 
-TEST_F(HouseAdsTest, LevelReloadWhileShowingEndsThePanelAndTheNextStartShowsAnew)
+TEST_F(HouseAdsTest, LevelReloadWhileShowingEndsThePanelAndGivesTheTimeBack)
 {
     Windowed();
     h.engine.sceneFactory = [](Engine& engine) {
@@ -169,18 +234,18 @@ TEST_F(HouseAdsTest, LevelReloadWhileShowingEndsThePanelAndTheNextStartShowsAnew
         scene->levelFile = "levels/test/house_ads.json";
         return scene;
     };
-    house().Initialise();
+    ReadyToShow();
     Show();
     h.StepFrames(1);
     h.engine.RequestReload();
     h.StepFrames(1);
     EXPECT_FALSE(house().showing());
     EXPECT_EQ(closedCalls, 1);
+    EXPECT_EQ(h.engine.time.timeScale, 1.0f);
     EXPECT_EQ(h.scene().FindIncludingInactive("HouseInterstitial"), nullptr);
 
-    Show();
+    Show(); // the reloaded level's request comes within the minute
     h.StepFrames(1);
-    EXPECT_TRUE(house().showing());
-    EXPECT_NE(h.scene().Find("HouseInterstitial"), nullptr);
-    EXPECT_EQ(house().shownCount(), 2);
+    EXPECT_FALSE(house().showing());
+    EXPECT_EQ(house().shownCount(), 1);
 }

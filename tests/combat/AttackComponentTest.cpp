@@ -282,5 +282,26 @@ TEST_F(RangedTest, AProjectileWithoutAnAttackRecordExplodesOnThePlayerWithoutDam
     EXPECT_EQ(Count("Explosion"), 1);
     EXPECT_EQ(h.log.Count(LogLevel::Error, "no attack state"), 1);
 }
+
+TEST_F(RangedTest, AnActiveTemplateThatRemovedItselfIsNamedInTheError)
+{
+    prefab.transform().SetPosition({50, 0, 50}); // out of everyone's way
+    prefab.GetComponent<RigidBody>()->useGravity = false;
+    prefab.SetActive(true); // left active in the level: it expires as a thrown one would
+    Player player = MakePlayer(h, {0, 0, 8}, 0.6f);
+    Finish();
+    h.StepSeconds(10.5);
+    ASSERT_EQ(weaponComponent.projectilePrefab.get(), nullptr);
+    h.ExpectError("RangedAttack on 'Agent/Weapon': the projectilePrefab 'Fireball' was destroyed");
+    Send("RangedAttack", &player.object.transform());
+    EXPECT_EQ(h.log.Count(LogLevel::Error, "the projectilePrefab 'Fireball' was destroyed"), 1);
+    EXPECT_EQ(h.log.Count(LogLevel::Error, "no projectilePrefab"), 0) << "the field was set; its object went";
+
+    // A field never set still says so.
+    weaponComponent.projectilePrefab = ObjectRef();
+    h.ExpectError("no projectilePrefab to throw from");
+    Send("RangedAttack", &player.object.transform());
+    EXPECT_EQ(h.log.Count(LogLevel::Error, "no projectilePrefab to throw from"), 1);
+}
 } // namespace
 } // namespace ft::combattest

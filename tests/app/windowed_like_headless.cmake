@@ -1,0 +1,30 @@
+# Runs the game twice, headless and in a window, and checks that both print exactly the same
+# "message:" lines, and that these hold the expected ones in order.
+#   cmake -DGAME=<fourtowers> -DHEADLESS="a;b" -DWINDOWED="c;d" -DEXPECT="line1;line2" -P windowed_like_headless.cmake
+function(message_lines args out_var)
+    execute_process(COMMAND ${GAME} ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "exit code ${rc} from: ${args}\n--- output ---\n${out}${err}")
+    endif()
+    string(REPLACE ";" "," out "${out}") # a message's own semicolons must not split the list
+    string(REGEX MATCHALL "message: [^\n]*" lines "${out}")
+    set(${out_var} "${lines}" PARENT_SCOPE)
+    set(${out_var}_all "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+message_lines("${HEADLESS}" headless)
+message_lines("${WINDOWED}" windowed)
+if(NOT headless STREQUAL windowed)
+    string(REPLACE ";" "\n" h "${headless}")
+    string(REPLACE ";" "\n" w "${windowed}")
+    message(FATAL_ERROR "the windowed run printed other messages\n--- headless ---\n${h}\n--- windowed ---\n${w}\n--- windowed output ---\n${windowed_all}")
+endif()
+set(from 0)
+foreach(line IN LISTS EXPECT)
+    list(FIND headless "${line}" at)
+    if(at LESS from)
+        string(REPLACE ";" "\n" h "${headless}")
+        message(FATAL_ERROR "missing (in order): '${line}'\n--- messages ---\n${h}")
+    endif()
+    math(EXPR from "${at} + 1")
+endforeach()
