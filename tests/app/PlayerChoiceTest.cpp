@@ -100,8 +100,10 @@ TEST_F(PlayerChoiceTest, TheDemoPlaysWithTheMotorPlayerWhichTheMissionTreatsAlik
     EXPECT_NE(player.GetComponent<FPSInputController>(), nullptr);
     EXPECT_NE(player.GetComponent<CharacterController>(), nullptr);
     ASSERT_NE(player.GetComponent<PlayerStats>(), nullptr);
-    const CapsuleCollider* hitZone = player.GetComponent<CapsuleCollider>();
-    ASSERT_NE(hitZone, nullptr) << "the level's hit zone came along";
+    Transform* zone = player.transform().Find("HitZone");
+    ASSERT_NE(zone, nullptr) << "the level's hit zone came along";
+    const CapsuleCollider* hitZone = zone->gameObject().GetComponent<CapsuleCollider>();
+    ASSERT_NE(hitZone, nullptr);
     EXPECT_TRUE(hitZone->isTrigger);
     ASSERT_NE(Camera::Main(h.scene()), nullptr);
     EXPECT_FLOAT_EQ(Camera::Main(h.scene())->fieldOfView, 65.0f) << "the level's camera settings too";
