@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -11,6 +13,53 @@ const char* UsageLine()
            "[--controls touch|keyboard] [--record FILE | --replay FILE] [--screenshot FILE.png --frames N] "
            "[--player rigidbody|motor] [--look pixel] "
            "[--width W --height H] [--check FILE]";
+}
+
+std::string HelpText()
+{
+    return std::string(UsageLine()) + "\n\n"
+           "  --level FILE           play another level (default levels/demo.json)\n"
+           "  --headless             no window, no sound device: fixed 1/60 s frames as fast as possible\n"
+           "  --seconds S            with --headless: run S game seconds, then exit\n"
+           "  --seed N               seed of the random source (default 1)\n"
+           "  --autopilot win|lose   let the autopilot play, to win or to lose\n"
+           "  --controls touch|keyboard  on-screen touch controls (default) or keyboard and mouse\n"
+           "  --record FILE          record the session's input to FILE\n"
+           "  --replay FILE          replay a recorded session exactly (its seed, level and size)\n"
+           "  --screenshot FILE      draw frames, save the last as FILE (.png or .jpg), exit\n"
+           "  --frames N             with --screenshot: how many frames to draw first (default 1)\n"
+           "  --width W, --height H  window or screenshot size in pixels (default 1280 x 720)\n"
+           "  --check FILE           check a level file: exit 0 when clean, 1 with its problems listed\n"
+           "  --player rigidbody|motor  the rigid-body player (default) or the character-motor one\n"
+           "  --look pixel           play through the pixel-art look\n"
+           "  --help, -h             show this help\n";
+}
+
+bool CheckSizeValue(const std::string& option, long long n, std::string& error)
+{
+    if (n > 0 && n <= 16384)
+        return true;
+    error = option + " takes a positive whole number up to 16384, not '" + std::to_string(n) + "'";
+    return false;
+}
+
+bool CheckControlsValue(const std::string& controls, std::string& error)
+{
+    if (controls == "touch" || controls == "keyboard")
+        return true;
+    error = "--controls takes touch or keyboard, not '" + controls + "'";
+    return false;
+}
+
+bool CheckScreenshotName(const std::string& file, std::string& error)
+{
+    std::string lower = file;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* ext : {".png", ".jpg", ".jpeg"})
+        if (lower.size() > std::string_view(ext).size() && lower.ends_with(ext))
+            return true;
+    error = "--screenshot takes a .png or .jpg file name, not '" + file + "'";
+    return false;
 }
 
 namespace
@@ -45,7 +94,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             return true;
         };
         std::string v;
-        if (a == "--headless")
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
             o.headless = true;
         else if (a == "--level")
         {
@@ -116,7 +167,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         }
         else if (a == "--screenshot")
         {
-            if (!value(o.screenshot))
+            if (!value(o.screenshot) || !CheckScreenshotName(o.screenshot, error))
                 return std::nullopt;
         }
         else if (a == "--check")

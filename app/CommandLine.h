@@ -25,10 +25,19 @@ struct Options
     int height = 720;
     std::string check;
     std::string look; ///< "" or "pixel": the pixel-art camera pass over any level
+    bool help = false; ///< --help or -h: print HelpText() and exit 0
 };
 
 /// One line that lists every option.
 const char* UsageLine();
+/// The usage line, then one line per option saying what it does.
+std::string HelpText();
+/// The checks the command line makes of these values, for values that come from elsewhere (a
+/// replay's header): false with `error` set as for a bad option.
+bool CheckSizeValue(const std::string& option, long long n, std::string& error);
+bool CheckControlsValue(const std::string& controls, std::string& error);
+/// --screenshot FILE: a .png or .jpg/.jpeg name (the format follows the extension).
+bool CheckScreenshotName(const std::string& file, std::string& error);
 /// Parses argv; on a bad option returns nullopt and sets `error`.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 } // namespace ft

@@ -1,11 +1,14 @@
 #include "app/Game.h"
 
 #include "app/Autopilot.h"
+#include "app/CommandLine.h"
 #include "app/PlayerChoice.h"
 #include "app/RegisterAll.h"
+#include "app/StateHash.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/InputSession.h"
@@ -18,6 +21,10 @@
 #include "game/mission/MessagePrinter.h"
 #include "player/TouchControls.h"
 #include "presentation/PixelLook.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 namespace ft
 {
@@ -57,7 +64,7 @@ bool OpenWindow(Engine& engine, const Options& options)
     return false;
 }
 
-// --screenshot: N frames of 1/60 s, the last one written as a PNG.
+// --screenshot: N frames of 1/60 s, the last one written as PNG or JPEG, as its name says.
 int SaveScreenshot(Engine& engine, const Options& options)
 {
     Picture picture;
@@ -66,8 +73,13 @@ int SaveScreenshot(Engine& engine, const Options& options)
         Log::Error("Screenshot: no frame was drawn (the game quit first)");
         return 1;
     }
+    if (engine.ExitCode() != 0)
+    {
+        Log::Error("Screenshot: not written: the frames were not drawn as asked (see the errors above)");
+        return engine.ExitCode();
+    }
     std::string error;
-    if (!picture.WritePng(options.screenshot, error))
+    if (!picture.Write(options.screenshot, error))
     {
         Log::Error("Screenshot: " + error);
         return 1;
@@ -77,10 +89,41 @@ int SaveScreenshot(Engine& engine, const Options& options)
     return engine.ExitCode();
 }
 
-// --record / --replay. A replay brings the seed, level, screen size and controls of its run.
-std::optional<Options> OpenInputSession(const Options& commandLine, InputSession& session)
+/// True when the two names reach the same file.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+/// True when `path` (links resolved) lies inside the game's levels/ folder.
+bool InsideLevels(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(Paths::Root() + "/levels", ec);
+    fs::path real = fs::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    auto [end, at] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    (void)at;
+    return end == base.end();
+}
+
+/// A bad value in a replay's header is a bad option: the usage line and exit 2.
+int BadOption(const std::string& error)
+{
+    std::fprintf(stderr, "fourtowers: %s; %s\n", error.c_str(), UsageLine());
+    return 2;
+}
+
+// --record / --replay. A replay brings the seed, level, screen size and controls of its run. Replays
+// are files players pass around, so their header gets the command line's checks, and the level it
+// names must be one of the game's own unless --level names the level itself.
+std::optional<Options> OpenInputSession(const Options& commandLine, InputSession& session, int& exitCode)
 {
     std::string error;
+    exitCode = 1;
     if (!session.Open(commandLine.record, commandLine.replay, error))
     {
         Log::Error(error);
@@ -89,15 +132,46 @@ std::optional<Options> OpenInputSession(const Options& commandLine, InputSession
     Options o = commandLine;
     if (const RecordingHeader* h = session.replayHeader())
     {
+        const std::string what = "the replay " + commandLine.replay + " holds ";
+        if (!CheckSizeValue(what + "a width that", h->width, error) ||
+            !CheckSizeValue(what + "a height that", h->height, error) ||
+            (!h->controls.empty() && !CheckControlsValue(h->controls, error)))
+        {
+            exitCode = BadOption(error);
+            return std::nullopt;
+        }
         o.seed = h->seed;
-        if (!h->level.empty())
+        if (commandLine.levelGiven)
+        {
+            if (!h->level.empty() && !SameFile(LevelLoader::Locate(h->level), LevelLoader::Locate(commandLine.level)))
+                Log::Warning("Replay: recorded on " + h->level + ", replayed on " + commandLine.level +
+                             " as --level says; it may play out differently");
+        }
+        else if (!h->level.empty())
+        {
+            std::string onDisk = LevelLoader::Locate(h->level);
+            if (!InsideLevels(onDisk.empty() ? Paths::Level(h->level) : onDisk))
+            {
+                exitCode = BadOption("the replay " + commandLine.replay + " names the level '" + h->level +
+                                     "', which is not in the game's levels/ folder (name it with --level to play it)");
+                return std::nullopt;
+            }
             o.level = h->level;
+        }
         o.width = h->width;
         o.height = h->height;
         if (!h->controls.empty())
             o.controls = h->controls;
         Log::Info("Replaying " + commandLine.replay + " (seed " + std::to_string(o.seed) + ", " + o.level + ")");
     }
+    // The recording never goes over a file this run reads.
+    if (!o.record.empty())
+        for (const std::string& read : {LevelLoader::Locate(o.level), o.check, commandLine.replay})
+            if (SameFile(o.record, read))
+            {
+                exitCode = BadOption("--record " + o.record + " would write over " + read + ", which this run reads");
+                return std::nullopt;
+            }
     return o;
 }
 } // namespace
@@ -106,9 +180,10 @@ int RunGame(const Options& commandLine)
 {
     RegisterAllTypes();
     InputSession session;
-    const std::optional<Options> opened = OpenInputSession(commandLine, session);
+    int openExit = 1;
+    const std::optional<Options> opened = OpenInputSession(commandLine, session, openExit);
     if (!opened)
-        return 1;
+        return openExit;
     const Options& options = *opened;
     if (!options.check.empty())
         return RunLevelCheck(options.check);
@@ -125,9 +200,13 @@ int RunGame(const Options& commandLine)
         return 1;
     // Windowed runs print them too, so a run in a window can be checked against a headless one.
     PrintMissionMessages(engine); // before the first level, so its messages print too
+    if (options.headless)
+        engine.Service<StateHash>();
     AudioDevice::Get(engine); // opened once for the whole run; survives level reloads
     Gui::Get(engine);         // the label pass, which also draws the canvases
-    if (!session.Attach(engine, {options.seed, options.level, Screen::width(), Screen::height(), options.controls}))
+    // The recording starts once the level has loaded, so a run that cannot start leaves no file.
+    const RecordingHeader header{options.seed, options.level, Screen::width(), Screen::height(), options.controls};
+    if (!session.Attach(engine, header, false))
         return 1;
     if (options.controls == "keyboard") // every load and reload, before the player starts
         engine.onSceneLoaded.Add([](Scene& scene) { TouchControls::Remove(scene); });
@@ -140,18 +219,33 @@ int RunGame(const Options& commandLine)
         engine.onSceneLoaded.Add([](Scene& scene) { PixelLook::Apply(scene); });
     if (!StartLevel(engine, options))
         return 1;
+    if (!session.StartRecording(engine, header))
+        return 1;
     if (Autopilot::Mode mode; Autopilot::ParseMode(options.autopilot, mode))
         engine.Service<Autopilot>().Start(mode);
+    int exitCode = 0;
     if (session.replaying())
     {
         session.RunReplay(engine);
-        return engine.ExitCode();
+        exitCode = engine.ExitCode();
     }
-    if (!options.screenshot.empty())
-        return SaveScreenshot(engine, options);
-    if (!options.headless)
-        return engine.Service<Window>().RunUntilQuit();
-    engine.RunHeadless(options.secondsGiven ? options.seconds : 10.0);
-    return engine.ExitCode();
+    else if (!options.screenshot.empty())
+        exitCode = SaveScreenshot(engine, options);
+    else if (!options.headless)
+        exitCode = engine.Service<Window>().RunUntilQuit();
+    else
+    {
+        engine.RunHeadless(options.secondsGiven ? options.seconds : 10.0);
+        exitCode = engine.ExitCode();
+    }
+    // A recording that could not be written whole is a failed run, whatever the game did.
+    if (!session.FinishRecording() && exitCode == 0)
+        exitCode = 1;
+    if (const StateHash* hash = engine.FindService<StateHash>())
+    {
+        std::fprintf(stdout, "%s\n", hash->Line().c_str());
+        std::fflush(stdout);
+    }
+    return exitCode;
 }
 } // namespace ft

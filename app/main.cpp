@@ -15,5 +15,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fourtowers: %s; %s\n", error.c_str(), ft::UsageLine());
         return 2;
     }
+    if (options->help)
+    {
+        std::fputs(ft::HelpText().c_str(), stdout);
+        return 0;
+    }
     return ft::RunGame(*options);
 }

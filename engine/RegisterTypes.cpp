@@ -4,8 +4,10 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/level/LevelLoader.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavBuildSettings.h"
+#include "engine/nav/NavLevelCheck.h"
 #include "engine/nav/NavLink.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -36,6 +38,8 @@ namespace ft
 {
 void RegisterEngineTypes(TypeRegistry& registry)
 {
+    // Not a class, but registered with them: levels load only where the engine's types are known.
+    LevelLoader::SetSceneCheck("navigation", CheckLevelNavigation);
     registry.Add<Transform>("Transform");
     registry.Enum<PhysicsMaterial::Combine>({"Average", "Minimum", "Multiply", "Maximum"});
     registry.Record<PhysicsMaterial>("PhysicsMaterial");

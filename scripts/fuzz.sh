@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the level-loader fuzzer with clang (libFuzzer + AddressSanitizer) in its own build folder
-# and runs it for the given number of seconds (default 60), seeded with the test levels.
+# and runs it for the given number of seconds (default 60), seeded with every level and template we ship.
 # Usage: scripts/fuzz.sh [seconds] [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,14 +19,19 @@ if ! command -v clang++ >/dev/null || ! echo "$probe" | clang++ -x c++ -fsanitiz
 fi
 rm -f "$probe_out"
 
-CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DFUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF
+# A build folder already set up with the fuzzer (scripts/sanitize.sh makes one with clang) is used as it is.
+if ! grep -q "^FUZZ:BOOL=ON" "$build_dir/CMakeCache.txt" 2>/dev/null; then
+    CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DFUZZ=ON -DGAME_TESTS=OFF -DGAME_BENCH=OFF
+fi
 cmake --build "$build_dir" -j"$(nproc)" --target level_fuzzer
 
 corpus="$build_dir/level_corpus"
 mkdir -p "$corpus"
 export FOURTOWERS_ROOT="$PWD"
-# New inputs go to the first folder; the test levels (good and broken) are the seeds.
-"$build_dir/tests/fuzz/level_fuzzer" "$corpus" levels/test levels/test/broken levels/test/templates \
-    -dict=tests/fuzz/level.dict -max_total_time="$seconds" -max_len=8192 -rss_limit_mb=2048 \
+# New inputs go to the first folder; the shipped levels and templates, and the test levels (good and
+# broken), are the seeds.
+"$build_dir/tests/fuzz/level_fuzzer" "$corpus" levels levels/templates levels/bench levels/test levels/test/broken \
+    levels/test/templates \
+    -dict=tests/fuzz/level.dict -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
     -artifact_prefix="$build_dir/"

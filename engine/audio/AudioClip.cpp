@@ -195,7 +195,14 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, con
                 error = "the data chunk comes before the fmt chunk";
                 return nullptr;
             }
-            // Streaming writers leave the size open (0xFFFFFFFF): take what the file holds.
+            // Streaming writers leave the size open (0xFFFFFFFF): take what the file holds. Any
+            // other size is a promise, and a file cut short of it is broken, not a shorter sound.
+            if (size != 0xFFFFFFFFu && size > available)
+            {
+                error = "the data chunk claims " + std::to_string(size) + " bytes, the file holds " +
+                        std::to_string(available);
+                return nullptr;
+            }
             size_t bytesHeld = std::min<size_t>(size, available);
             size_t frameCount = bytesHeld / static_cast<size_t>(format.blockAlign);
             if (frameCount > static_cast<size_t>(INT32_MAX / format.channels))

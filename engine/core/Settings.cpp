@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -69,8 +71,42 @@ void Settings::Load()
     }
 }
 
+namespace
+{
+/// Removes "<file>.tmp-PID" left by saves that were killed mid-write. A temporary of a process that
+/// still runs is its save in progress, and stays.
+void RemoveStaleTemporaries(const std::string& file)
+{
+    std::error_code ec;
+    fs::path target(file);
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        bool running = pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+        if (!running)
+        {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+    }
+}
+} // namespace
+
 bool Settings::Save()
 {
+    if (!staleTemporariesRemoved)
+    {
+        staleTemporariesRemoved = true;
+        RemoveStaleTemporaries(file);
+    }
     nlohmann::json j = nlohmann::json::object();
     // Not a structured binding: clang (the Android compiler) cannot capture those in a lambda.
     for (auto& entry : values)

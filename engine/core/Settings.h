@@ -39,5 +39,6 @@ private:
     void Load();
     std::string file;
     std::map<std::string, Value, std::less<>> values;
+    bool staleTemporariesRemoved = false; ///< Once per store: the first save clears killed saves' leftovers.
 };
 } // namespace ft

@@ -2,7 +2,12 @@
 
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cmath>
+#include <limits>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 namespace ft
 {
@@ -20,10 +25,50 @@ template <typename V> bool ReadField(const nlohmann::json& j, const char* key, V
         if (!it->is_string())
             return false;
     }
-    else if (!it->is_number_integer() || it->get<long long>() < 0)
-        return false;
+    else
+    {
+        // Range-checked: a header value that does not fit must not wrap into one that does.
+        if (it->is_number_unsigned())
+        {
+            if (it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<V>::max()))
+                return false;
+        }
+        else if (!it->is_number_integer() || it->get<long long>() < 0)
+            return false;
+        else if (static_cast<unsigned long long>(it->get<long long>()) >
+                 static_cast<unsigned long long>(std::numeric_limits<V>::max()))
+            return false;
+    }
     out = it->get<V>();
     return true;
+}
+
+// A recording of an hour is a few tens of MB, and no frame's events come near a megabyte: more is
+// not a recording (or is /dev/zero), and is not read on.
+constexpr size_t maxRecordingBytes = size_t{512} << 20;
+constexpr size_t maxLineBytes = size_t{1} << 20;
+
+/// One line without its newline; false at the end of the file. `tooLong` is set when the line
+/// or the file passes its limit.
+bool ReadLine(std::istream& in, std::string& line, size_t& total, bool& tooLong)
+{
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;)
+    {
+        int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return !line.empty();
+        if (++total > maxRecordingBytes || line.size() >= maxLineBytes)
+        {
+            tooLong = true;
+            return true;
+        }
+        if (c == '\n')
+            return true;
+        line.push_back(static_cast<char>(c));
+    }
 }
 } // namespace
 
@@ -43,9 +88,15 @@ std::optional<Recording> Recording::Load(const std::string& path, std::string& e
         return std::nullopt;
     };
     bool headerSeen = false;
-    while (std::getline(in, line))
+    size_t total = 0;
+    bool tooLong = false;
+    while (ReadLine(in, line, total, tooLong))
     {
         ++lineNo;
+        if (tooLong)
+            return fail(total > maxRecordingBytes ? "the file is larger than " + std::to_string(maxRecordingBytes >> 20) +
+                                                        " MB: not an input recording"
+                                                  : std::string("a line longer than 1 MB: not an input recording"));
         if (line.empty())
             continue;
         if (rec.complete)
@@ -105,10 +156,19 @@ std::optional<Recording> Recording::Load(const std::string& path, std::string& e
 
 InputRecorder::InputRecorder(std::string path, const RecordingHeader& header) : file(std::move(path))
 {
-    out.open(file, std::ios::out | std::ios::trunc);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A regular file (or a new one) is written beside itself and renamed over at the end, so a
+    // crash never leaves half a recording over an older one. A device or pipe is written as it is.
+    fs::file_status status = fs::status(file, ec);
+    writing = status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular
+                  ? file + ".tmp-" + std::to_string(::getpid())
+                  : file;
+    errno = 0;
+    out.open(writing, std::ios::out | std::ios::trunc);
     if (!out)
     {
-        Log::Error("Input: cannot write the recording '" + file + "'");
+        Log::Error("Input: cannot write the recording '" + file + "': " + std::strerror(errno));
         return;
     }
     nlohmann::json h{{"recording", recordingFormat}, {"seed", header.seed},     {"level", header.level},
@@ -116,9 +176,23 @@ InputRecorder::InputRecorder(std::string path, const RecordingHeader& header) : 
     out << h.dump() << '\n';
     out.flush();
     good = static_cast<bool>(out);
+    if (!good)
+        Fail("writing the recording '" + file + "' failed");
 }
 
 InputRecorder::~InputRecorder() { Close(); }
+
+void InputRecorder::Fail(const std::string& what)
+{
+    Log::Error("Input: " + what + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+    good = false;
+    out.close();
+    if (writing != file)
+    {
+        std::error_code ec;
+        std::filesystem::remove(writing, ec);
+    }
+}
 
 void InputRecorder::WriteFrame(double dt, const std::vector<InputEvent>& events)
 {
@@ -132,25 +206,42 @@ void InputRecorder::WriteFrame(double dt, const std::vector<InputEvent>& events)
             list.push_back(e.ToJson());
         j["e"] = std::move(list);
     }
+    errno = 0;
     out << j.dump() << '\n';
     out.flush();
     ++written;
     if (!out)
-    {
-        Log::Error("Input: writing the recording '" + file + "' failed");
-        good = false;
-    }
+        Fail("writing the recording '" + file + "' failed");
 }
 
-void InputRecorder::Close()
+bool InputRecorder::Close()
 {
     if (closed)
-        return;
+        return good;
     closed = true;
     if (!good)
-        return;
+        return false;
+    errno = 0;
     out << nlohmann::json{{"end", written}}.dump() << '\n';
+    out.flush();
+    if (!out)
+    {
+        Fail("writing the recording '" + file + "' failed");
+        return false;
+    }
     out.close();
+    if (writing != file)
+    {
+        std::error_code ec;
+        std::filesystem::rename(writing, file, ec);
+        if (ec)
+        {
+            errno = 0;
+            Fail("cannot put the recording in place at '" + file + "': " + ec.message());
+            return false;
+        }
+    }
+    return true;
 }
 
 ReplayInput::ReplayInput(std::shared_ptr<const Recording> recording) : recorded(std::move(recording)) {}

@@ -44,11 +44,12 @@ struct Recording
     static std::optional<Recording> Load(const std::string& path, std::string& error);
 };
 
-/// Writes a session as it runs; each frame is flushed, so a crash keeps what came before it.
+/// Writes a session as it runs; each frame is flushed, so a crash keeps what came before it. A
+/// regular file is written as "FILE.tmp-PID" and renamed over FILE when the recording closes.
 class InputRecorder
 {
 public:
-    /// Opens (replacing) the file and writes the header; ok() tells whether that worked.
+    /// Opens the file and writes the header; ok() tells whether that worked (an error is logged).
     InputRecorder(std::string path, const RecordingHeader& header);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
@@ -58,11 +59,15 @@ public:
     const std::string& path() const { return file; }
     long frames() const { return written; }
     void WriteFrame(double dt, const std::vector<InputEvent>& events);
-    /// Writes the closing line (also done on destruction).
-    void Close();
+    /// Writes the closing line and puts the file in place (also done on destruction). False, with
+    /// an error logged, when any of the recording could not be written.
+    bool Close();
 
 private:
+    void Fail(const std::string& what);
+
     std::string file;
+    std::string writing; ///< The file being written: a temporary beside `file`, or `file` itself.
     std::ofstream out;
     long written = 0;
     bool good = false;

@@ -21,7 +21,7 @@ bool InputSession::Open(const std::string& recordPath, const std::string& replay
     return true;
 }
 
-bool InputSession::Attach(Engine& engine, const RecordingHeader& header)
+bool InputSession::Attach(Engine& engine, const RecordingHeader& header, bool startRecording)
 {
     Input& input = Input::Get(engine);
     if (replay)
@@ -30,14 +30,27 @@ bool InputSession::Attach(Engine& engine, const RecordingHeader& header)
         source = replayInput.get();
         input.SetSource(std::move(replayInput));
     }
-    if (!recordFile.empty())
-    {
-        auto recorder = std::make_unique<InputRecorder>(recordFile, header);
-        if (!recorder->ok())
-            return false;
-        input.StartRecording(std::move(recorder));
-    }
+    return !startRecording || StartRecording(engine, header);
+}
+
+bool InputSession::StartRecording(Engine& engine, const RecordingHeader& header)
+{
+    if (recordFile.empty())
+        return true;
+    auto made = std::make_unique<InputRecorder>(recordFile, header);
+    if (!made->ok())
+        return false;
+    recorder = made.get();
+    Input::Get(engine).StartRecording(std::move(made));
     return true;
+}
+
+bool InputSession::FinishRecording()
+{
+    if (!recorder)
+        return true;
+    bool ok = recorder->Close();
+    return ok;
 }
 
 void InputSession::RunReplay(Engine& engine)

@@ -22,9 +22,13 @@ public:
     /// The loaded replay's header (seed, level, screen size); null unless replaying.
     const RecordingHeader* replayHeader() const { return replay ? &replay->header : nullptr; }
 
-    /// Installs the replay as the input source, or starts writing the recording with `header`.
+    /// Installs the replay as the input source, and starts writing the recording with `header`
+    /// unless `startRecording` is false (then StartRecording does, once the level has loaded).
     /// False (with an error logged) when the recording file cannot be written.
-    bool Attach(Engine& engine, const RecordingHeader& header);
+    bool Attach(Engine& engine, const RecordingHeader& header, bool startRecording = true);
+    bool StartRecording(Engine& engine, const RecordingHeader& header);
+    /// Closes the recording, if any: false (with an error logged) when any of it failed to write.
+    bool FinishRecording();
     /// Every recorded frame with its recorded length, unless the game quits first.
     void RunReplay(Engine& engine);
     bool replayFinished() const { return source && source->Finished(); }
@@ -33,5 +37,6 @@ private:
     std::string recordFile;
     std::shared_ptr<const Recording> replay;
     ReplayInput* source = nullptr; // owned by the input service
+    InputRecorder* recorder = nullptr; // owned by the input service
 };
 } // namespace ft

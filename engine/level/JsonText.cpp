@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <cstdint>
 
 namespace ft
 {
@@ -52,9 +52,15 @@ public:
         Frame& top = stack.back();
         if (top.value->contains(k))
         {
-            std::string pointer = Pointer();
-            AppendPointerSegment(pointer, k);
-            problems.push_back({fileName, pointer, "the key \"" + k + "\" is written twice in this object"});
+            ++duplicates;
+            if (problems.size() < LoadContext::maxProblems)
+            {
+                std::string pointer = Pointer();
+                AppendPointerSegment(pointer, k);
+                problems.push_back({fileName, pointer, "the key \"" + k + "\" is written twice in this object"});
+            }
+            else
+                ++unlisted;
         }
         top.key = std::move(k);
         return true;
@@ -72,6 +78,8 @@ public:
     }
 
     bool failed = false;
+    size_t duplicates = 0;
+    size_t unlisted = 0;
 
 private:
     struct Frame
@@ -127,16 +135,33 @@ private:
     std::vector<LoadProblem>& problems;
     std::vector<Frame> stack;
 };
+
+/// Editors that save "Unicode" on some systems write UTF-16: a byte-order mark, or ASCII with a zero
+/// byte beside every character.
+bool LooksLikeUtf16(std::string_view text)
+{
+    if (text.size() < 2)
+        return false;
+    const auto a = static_cast<unsigned char>(text[0]), b = static_cast<unsigned char>(text[1]);
+    return (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF) || (a == 0 && b != 0) || (a != 0 && b == 0);
+}
 } // namespace
 
-bool ParseJsonText(std::string_view text, const std::string& fileName, json& out, std::vector<LoadProblem>& problems)
+bool ParseJsonText(std::string_view text, const std::string& fileName, json& out, std::vector<LoadProblem>& problems,
+                   size_t* unlisted)
 {
     out = nullptr;
-    size_t before = problems.size();
+    if (LooksLikeUtf16(text))
+    {
+        problems.push_back({fileName, "", "UTF-16 is not supported: save as UTF-8"});
+        return false;
+    }
     json doc;
     DocumentBuilder builder(doc, fileName, problems);
     bool parsed = json::sax_parse(text.begin(), text.end(), &builder) && !builder.failed;
-    if (!parsed || problems.size() != before)
+    if (unlisted)
+        *unlisted += builder.unlisted;
+    if (!parsed || builder.duplicates > 0)
         return false;
     out = std::move(doc);
     return true;
@@ -144,11 +169,41 @@ bool ParseJsonText(std::string_view text, const std::string& fileName, json& out
 
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error)
 {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    // Say what the path is instead of opening it: reading a FIFO would wait forever, a device
+    // never ends.
+    fs::file_status status = fs::status(path, ec);
+    switch (status.type())
     {
-        error = "it is a folder";
+    case fs::file_type::not_found:
+        error = "no such file";
         return false;
+    case fs::file_type::directory:
+        error = "it is a folder, not a file";
+        return false;
+    case fs::file_type::fifo:
+        error = "it is a FIFO (named pipe), not a file";
+        return false;
+    case fs::file_type::character:
+    case fs::file_type::block:
+        error = "it is a device, not a file";
+        return false;
+    case fs::file_type::socket:
+        error = "it is a socket, not a file";
+        return false;
+    default:
+        break;
+    }
+    if (status.type() == fs::file_type::regular)
+    {
+        std::uintmax_t size = fs::file_size(path, ec);
+        if (!ec && size > maxTextFileBytes)
+        {
+            error = "the file is " + std::to_string(size >> 20) + " MB; files above " +
+                    std::to_string(maxTextFileBytes >> 20) + " MB are not read";
+            return false;
+        }
     }
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -156,14 +211,26 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& error
         error = std::strerror(errno);
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // Read in pieces up to the limit, whatever the file claimed to be.
+    text.clear();
+    char chunk[65536];
+    while (in)
+    {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > maxTextFileBytes)
+        {
+            text.clear();
+            error = "the file is larger than " + std::to_string(maxTextFileBytes >> 20) + " MB";
+            return false;
+        }
+    }
     if (in.bad())
     {
+        text.clear();
         error = "read error";
         return false;
     }
-    text = std::move(buffer).str();
     return true;
 }
 } // namespace ft

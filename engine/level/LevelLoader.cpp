@@ -21,6 +21,8 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,6 +35,9 @@ using json = nlohmann::json;
 
 // Deeper nesting than this is a broken (or hostile) file, not a level.
 constexpr int maxNesting = 128;
+// Templates placing templates multiply: counted before anything is built, so a file that would
+// make billions of objects is refused before the memory is spent.
+constexpr uint64_t maxObjects = 1000000;
 
 const char* const objectKeysHint =
     "expected name, tag, layer, active, position, rotation, scale, components, children, template or override";
@@ -44,6 +49,7 @@ struct TemplateFile
     json doc;
     bool found = false;
     bool parsed = false;
+    bool outside = false; ///< Reached through a link that leaves levels/.
     std::string readError;
 };
 
@@ -85,12 +91,34 @@ std::string ClassSuggestion(std::string_view wrong)
     return best ? " (did you mean '" + best->name + "'?)" : std::string();
 }
 
+/// True when `path`, with every link resolved, lies inside `folder` (also resolved). A path that
+/// does not exist yet is judged by the part of it that does.
+bool InsideFolder(const std::string& path, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec)
+        return false;
+    fs::path real = fs::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    auto [baseEnd, realAt] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    return baseEnd == base.end();
+}
+
 bool IsTransform(const TypeInfo& type) { return type.cppType == std::type_index(typeid(Transform)); }
 
 std::string SceneNameOf(const std::string& file)
 {
     std::string stem = std::filesystem::path(file).stem().string();
     return stem.empty() ? std::string("Level") : stem;
+}
+
+std::vector<std::pair<std::string, LevelLoader::SceneCheck>>& SceneChecks()
+{
+    static std::vector<std::pair<std::string, LevelLoader::SceneCheck>> checks;
+    return checks;
 }
 
 /// Reads one level and builds its scene; also the LoadContext through which field values are read.
@@ -128,6 +156,10 @@ private:
     GameObject* BuildObject(const json& j, Transform* parent, int depth, bool fileRoot);
     GameObject* Instance(const json& templateName, Transform* parent, int depth);
     TemplateFile& Template(const std::string& path);
+    /// How many objects `j` makes once its templates are expanded (saturating past maxObjects).
+    uint64_t CountObjects(const json& j, int depth);
+    bool CheckObjectCount(const json& objects);
+    void CheckNavigation();
     bool ApplyObjectKey(const std::string& key, const json& v, GameObject& object);
     void BuildComponents(const json& list, GameObject& object);
     void ApplyOverrides(const json& list, GameObject& instance);
@@ -155,6 +187,8 @@ private:
     GameObject* scopeRoot = nullptr;
     std::vector<std::string> templateStack;
     std::unordered_map<std::string, std::unique_ptr<TemplateFile>> templates;
+    std::unordered_map<std::string, uint64_t> templateCounts;
+    std::vector<std::string> countingStack;
     std::vector<ValueJob> jobs;
     std::unordered_map<GameObject*, bool> activeWanted;
     std::unordered_map<std::string, std::vector<GameObject*>> rootsByName;
@@ -164,7 +198,7 @@ std::unique_ptr<Scene> LevelBuilder::Build(std::string_view text, const std::str
 {
     file = fileName;
     json doc;
-    if (!ParseJsonText(text, fileName, doc, problems))
+    if (!ParseJsonText(text, fileName, doc, problems, &unlistedProblems))
         return nullptr;
     if (!doc.is_object())
     {
@@ -189,6 +223,8 @@ std::unique_ptr<Scene> LevelBuilder::Build(std::string_view text, const std::str
     }
     if (auto s = doc.find("settings"); s != doc.end())
         ReadSettings(*s);
+    if (auto objects = doc.find("objects"); objects != doc.end() && !CheckObjectCount(*objects))
+        return nullptr;
 
     scene = std::make_unique<Scene>(engine, SceneNameOf(fileName));
     scene->levelFile = fileName;
@@ -204,6 +240,12 @@ std::unique_ptr<Scene> LevelBuilder::Build(std::string_view text, const std::str
     for (GameObject* root : scene->RootObjects())
         rootsByName[root->name].push_back(root);
     RunJobs();
+    if (HasErrors())
+        return nullptr;
+    file = fileName;
+    pointer.clear();
+    for (auto& [name, check] : SceneChecks())
+        check(*scene, settings, *this);
     if (HasErrors())
         return nullptr;
 
@@ -261,7 +303,12 @@ void LevelBuilder::ReadSettings(const json& j)
         else if (key == "navigation")
         {
             if (v.is_object())
+            {
+                size_t before = problems.size();
                 ReadFields(level::NavigationType(), &settings.navigation, v, *this);
+                if (problems.size() == before)
+                    CheckNavigation();
+            }
             else
                 Error("expected an object of navigation settings");
         }
@@ -317,6 +364,35 @@ int LevelBuilder::ReadLayerValue(const json& v)
     else
         Error("expected a layer number 0..31 or a layer name from \"settings\"/\"layers\"");
     return -1;
+}
+
+void LevelBuilder::CheckNavigation()
+{
+    // Values the bake cannot work with: caught here, with their place, instead of a level that
+    // runs on without navigation.
+    const NavigationSettings& n = settings.navigation;
+    struct Limit
+    {
+        const char* key;
+        float value, low, high;
+        bool lowOpen; // the lowest value itself is not allowed
+        const char* what;
+    } const limits[] = {
+        {"agentRadius", n.agentRadius, 0.0f, 100.0f, false, "the agents' radius in metres, 0 to 100"},
+        {"agentHeight", n.agentHeight, 0.0f, 100.0f, true, "the agents' height in metres, above 0 and at most 100"},
+        {"maxClimb", n.maxClimb, 0.0f, 100.0f, false, "the highest step in metres, 0 to 100"},
+        {"maxSlope", n.maxSlope, 0.0f, 90.0f, false, "the steepest slope in degrees, 0 to 90"},
+        {"cellSize", n.cellSize, NavigationSettings::minCellSize, 10.0f, false,
+         "the voxel size in metres, 0.01 to 10"},
+        {"cellHeight", n.cellHeight, NavigationSettings::minCellSize, 10.0f, false,
+         "the voxel height in metres, 0.01 to 10"},
+    };
+    for (const Limit& l : limits)
+        if (l.value < l.low || (l.lowOpen && l.value == l.low) || l.value > l.high || !std::isfinite(l.value))
+        {
+            Scope scope(*this, l.key);
+            Error(std::string("expected ") + l.what);
+        }
 }
 
 void LevelBuilder::ReadLayers(const json& j)
@@ -450,6 +526,11 @@ GameObject* LevelBuilder::Instance(const json& templateName, Transform* parent, 
         return nullptr;
     }
     TemplateFile& source = Template(path);
+    if (source.outside)
+    {
+        Error("template path '" + path + "' leads outside levels/ through a link: templates come from levels/ only");
+        return nullptr;
+    }
     if (!source.found)
     {
         Error("no template file " + source.name + " (" + source.readError + ")");
@@ -478,10 +559,72 @@ TemplateFile& LevelBuilder::Template(const std::string& path)
     TemplateFile& t = *slot;
     t.name = "levels/" + path;
     std::string text;
-    t.found = ReadTextFile(Paths::Level(path), text, t.readError);
+    std::string onDisk = Paths::Level(path);
+    // A link may not lead a level designer's template out of levels/; compare where it really is.
+    if (!InsideFolder(onDisk, Paths::Root() + "/levels"))
+    {
+        t.outside = true;
+        return t;
+    }
+    t.found = ReadTextFile(onDisk, text, t.readError);
     if (t.found)
-        t.parsed = ParseJsonText(text, t.name, t.doc, problems);
+        t.parsed = ParseJsonText(text, t.name, t.doc, problems, &unlistedProblems);
     return t;
+}
+
+uint64_t LevelBuilder::CountObjects(const json& j, int depth)
+{
+    if (!j.is_object() || depth > maxNesting)
+        return 0;
+    uint64_t count = 1;
+    if (auto t = j.find("template"); t != j.end() && t->is_string() && IsSafeAssetPath(t->get_ref<const std::string&>()))
+    {
+        const std::string& path = t->get_ref<const std::string&>();
+        if (auto known = templateCounts.find(path); known != templateCounts.end())
+            count = std::max<uint64_t>(1, known->second);
+        else if (std::find(countingStack.begin(), countingStack.end(), path) == countingStack.end())
+        {
+            // A cycle counts as nothing here; building reports it.
+            TemplateFile& source = Template(path);
+            uint64_t inner = 0;
+            if (source.parsed)
+            {
+                countingStack.push_back(path);
+                inner = CountObjects(source.doc, depth + 1);
+                countingStack.pop_back();
+            }
+            templateCounts[path] = inner;
+            count = std::max<uint64_t>(1, inner);
+        }
+    }
+    if (auto children = j.find("children"); children != j.end() && children->is_array())
+        for (const json& child : *children)
+        {
+            count += CountObjects(child, depth + 1);
+            if (count > maxObjects)
+                return maxObjects + 1;
+        }
+    return std::min(count, maxObjects + 1);
+}
+
+bool LevelBuilder::CheckObjectCount(const json& objects)
+{
+    if (!objects.is_array())
+        return true;
+    Scope scope(*this, "objects");
+    uint64_t total = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        total += CountObjects(objects[i], 0);
+        if (total > maxObjects)
+        {
+            Scope item(*this, i);
+            Error("with this object the level makes more than " + std::to_string(maxObjects) +
+                  " objects (templates that place templates multiply); nothing was built");
+            return false;
+        }
+    }
+    return true;
 }
 
 bool LevelBuilder::ApplyObjectKey(const std::string& key, const json& v, GameObject& object)
@@ -994,9 +1137,15 @@ void LevelBuilder::ReadComponentRef(const json& j, std::string_view typeName, st
 
 std::string LevelBuilder::ResolveAsset(std::string_view assetPath)
 {
-    if (IsSafeAssetPath(assetPath))
-        return Paths::Asset(assetPath);
     std::string shown(assetPath);
+    if (IsSafeAssetPath(assetPath))
+    {
+        std::string onDisk = Paths::Asset(assetPath);
+        if (InsideFolder(onDisk, Paths::Root() + "/assets"))
+            return onDisk;
+        Error("asset path '" + shown + "' leads outside assets/ through a link: assets come from assets/ only");
+        return {};
+    }
     if (assetPath.empty())
         Error("expected an asset path under assets/, such as \"sounds/alarm.wav\"");
     else if (assetPath.front() == '/' || assetPath.find(':') != std::string_view::npos)
@@ -1036,6 +1185,10 @@ std::unique_ptr<Scene> LevelLoader::BuildFromText(Engine& engine, std::string_vi
         scene.reset();
     }
     RemoveDuplicateProblems(builder.problems);
+    if (builder.unlistedProblems > 0)
+        builder.problems.push_back({fileName, "", "... and " + std::to_string(builder.unlistedProblems) +
+                                                      " more problems (only the first " +
+                                                      std::to_string(LoadContext::maxProblems) + " are listed)"});
     problems.insert(problems.end(), builder.problems.begin(), builder.problems.end());
     return builder.problems.empty() ? std::move(scene) : nullptr;
 }
@@ -1068,18 +1221,34 @@ bool LevelLoader::Load(Engine& engine, const std::string& file, std::vector<Load
     return true;
 }
 
+void LevelLoader::SetSceneCheck(const std::string& name, SceneCheck check)
+{
+    auto& checks = SceneChecks();
+    for (auto& entry : checks)
+        if (entry.first == name)
+        {
+            entry.second = std::move(check);
+            return;
+        }
+    checks.emplace_back(name, std::move(check));
+}
+
 std::string LevelLoader::Locate(const std::string& file)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (file.empty())
         return {};
-    if (fs::is_regular_file(file, ec))
-        return file;
+    std::vector<std::string> candidates{file};
     if (fs::path(file).is_relative())
-        for (const std::string& candidate : {Paths::Root() + "/" + file, Paths::Level(file)})
-            if (fs::is_regular_file(candidate, ec))
-                return candidate;
+        candidates.insert(candidates.end(), {Paths::Root() + "/" + file, Paths::Level(file)});
+    for (const std::string& candidate : candidates)
+        if (fs::is_regular_file(candidate, ec))
+            return candidate;
+    // Something that is there but no file (a folder, a FIFO, a device): reading it says what it is.
+    for (const std::string& candidate : candidates)
+        if (fs::exists(candidate, ec))
+            return candidate;
     return {};
 }
 } // namespace ft

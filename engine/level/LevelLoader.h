@@ -4,6 +4,7 @@
 // LoadProblem (file, JSON pointer, what was expected) and a level with any problem is not loaded.
 #include "engine/reflect/FieldCodec.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ namespace ft
 {
 class Engine;
 class Scene;
+struct LevelSettings;
 
 class LevelLoader
 {
@@ -31,6 +33,12 @@ public:
     /// Builds the level, makes it the engine's active scene and sets the engine's scene factory so
     /// that a reload builds a fresh copy from the file. False (nothing changed) with problems.
     static bool Load(Engine& engine, const std::string& file, std::vector<LoadProblem>& problems);
+
+    /// A check of a built scene (before its creation steps) that needs more of the engine than the
+    /// loader knows, such as whether the navigation mesh can be baked. It reports through `context`
+    /// (file and pointer as usual); a level with any problem is not loaded. Set once per name.
+    using SceneCheck = std::function<void(Scene& scene, const LevelSettings& settings, LoadContext& context)>;
+    static void SetSceneCheck(const std::string& name, SceneCheck check);
 
     /// Where `file` is on disk ("" when it is nowhere): as given, then under the game root, then
     /// under levels/.

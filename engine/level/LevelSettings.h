@@ -30,6 +30,8 @@ struct NavigationSettings
     float cellSize = 0.2f;
     /// Vertical voxel size of the bake, metres.
     float cellHeight = 0.2f;
+    /// Smaller voxels than this are a mistake, not detail: the bake would never end.
+    static constexpr float minCellSize = 0.01f;
 
     template <typename B> static void Describe(B& type)
     {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace ft
@@ -299,20 +300,70 @@ int Log2(unsigned int v)
         ++r;
     return r;
 }
+
+std::string CheckSettings(const NavBuildSettings& s)
+{
+    if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) || s.agentRadius < 0.0f ||
+        s.maxClimb < 0.0f || s.vertsPerPoly < 3 || s.vertsPerPoly > DT_VERTS_PER_POLYGON)
+        return "bad navigation settings: cell sizes and agent height must be positive, "
+               "radius and climb not negative, vertsPerPoly 3..6";
+    return {};
+}
+
+/// The voxel grid and its tiles for geometry within `bmin`..`bmax`; an error when Detour cannot
+/// hold that many tiles (or the grid does not even fit an int, which Recast would overflow).
+std::string PlanTiles(const NavBuildSettings& s, const float* bmin, const float* bmax, int& gw, int& gh,
+                      int& tileSize, int& tilesX, int& tilesY)
+{
+    const double cellsX = std::ceil((static_cast<double>(bmax[0]) - bmin[0]) / s.cellSize);
+    const double cellsZ = std::ceil((static_cast<double>(bmax[2]) - bmin[2]) / s.cellSize);
+    tileSize = s.tileSize;
+    if (tileSize <= 0 && std::max(cellsX, cellsZ) > 1024)
+        tileSize = 256;
+    if (tileSize > 0)
+        tileSize = std::max(tileSize, 16);
+    const double tilesNeeded =
+        tileSize > 0 ? std::ceil(cellsX / tileSize) * std::ceil(cellsZ / tileSize) : 1.0;
+    if (tilesNeeded > static_cast<double>(1 << 14) || !(cellsX < 1e9 && cellsZ < 1e9))
+    {
+        char count[32];
+        std::snprintf(count, sizeof count, "%.0f", tilesNeeded);
+        return std::string("the level needs ") + count + " navigation tiles (at most 16384); set a larger cellSize";
+    }
+    rcCalcGridSize(bmin, bmax, s.cellSize, &gw, &gh);
+    tilesX = tilesY = 1;
+    if (tileSize > 0)
+    {
+        tilesX = (gw + tileSize - 1) / tileSize;
+        tilesY = (gh + tileSize - 1) / tileSize;
+    }
+    return {};
+}
 } // namespace
+
+std::string CheckNavBake(const NavBuildSettings& s, const std::vector<NavSourceMesh>& sources)
+{
+    if (std::string error = CheckSettings(s); !error.empty())
+        return error;
+    Soup soup;
+    std::string error;
+    BuildSoup(s, sources, soup, error);
+    if (!error.empty() || soup.areas.empty())
+        return error;
+    float bmin[3], bmax[3];
+    rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), bmin, bmax);
+    int gw = 0, gh = 0, tileSize = 0, tilesX = 0, tilesY = 0;
+    return PlanTiles(s, bmin, bmax, gw, gh, tileSize, tilesX, tilesY);
+}
 
 NavBuildResult BuildNavMesh(const NavBuildSettings& s, const std::vector<NavSourceMesh>& sources,
                             const std::vector<NavOffMeshConnection>& connections)
 {
     NavBuildResult result;
     result.offMeshConnectionCount = 0;
-    if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) || s.agentRadius < 0.0f ||
-        s.maxClimb < 0.0f || s.vertsPerPoly < 3 || s.vertsPerPoly > DT_VERTS_PER_POLYGON)
-    {
-        result.error = "bad navigation settings: cell sizes and agent height must be positive, "
-                       "radius and climb not negative, vertsPerPoly 3..6";
+    result.error = CheckSettings(s);
+    if (!result.error.empty())
         return result;
-    }
     Soup soup;
     BuildSoup(s, sources, soup, result.error);
     if (!result.error.empty())
@@ -342,25 +393,11 @@ NavBuildResult BuildNavMesh(const NavBuildSettings& s, const std::vector<NavSour
     result.surfaceLift = s.cellHeight;
     result.bounds = Bounds::FromMinMax(Vec3(base.bmin[0], base.bmin[1], base.bmin[2]),
                                        Vec3(base.bmax[0], base.bmax[1], base.bmax[2]));
-    int gw = 0, gh = 0;
-    rcCalcGridSize(base.bmin, base.bmax, base.cs, &gw, &gh);
-
-    int tileSize = s.tileSize;
-    if (tileSize <= 0 && std::max(gw, gh) > 1024)
-        tileSize = 256;
-    int tilesX = 1, tilesY = 1;
-    if (tileSize > 0)
-    {
-        tileSize = std::max(tileSize, 16);
-        tilesX = (gw + tileSize - 1) / tileSize;
-        tilesY = (gh + tileSize - 1) / tileSize;
-    }
-    const int tileBits = Log2(NextPow2(static_cast<unsigned int>(tilesX * tilesY)));
-    if (tileBits > 14)
-    {
-        result.error = "the level needs " + std::to_string(tilesX * tilesY) + " tiles; set a larger tileSize";
+    int gw = 0, gh = 0, tileSize = 0, tilesX = 1, tilesY = 1;
+    result.error = PlanTiles(s, base.bmin, base.bmax, gw, gh, tileSize, tilesX, tilesY);
+    if (!result.error.empty())
         return result;
-    }
+    const int tileBits = Log2(NextPow2(static_cast<unsigned int>(tilesX * tilesY)));
 
     dtNavMeshParams params;
     std::memset(&params, 0, sizeof(params));

@@ -68,6 +68,10 @@ enum NavPolyFlags : unsigned short
     NavPolyJump = 2,
 };
 
+/// Why a bake with these settings over these sources would fail before any voxel is made (bad
+/// settings, more tiles than a mesh holds); "" when it can go ahead. Cheap: no voxelisation.
+std::string CheckNavBake(const NavBuildSettings& settings, const std::vector<NavSourceMesh>& sources);
+
 /// The whole Recast pipeline; set-up work, never done per frame.
 NavBuildResult BuildNavMesh(const NavBuildSettings& settings, const std::vector<NavSourceMesh>& sources,
                             const std::vector<NavOffMeshConnection>& connections);

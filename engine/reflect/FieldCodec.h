@@ -27,8 +27,13 @@ struct LoadProblem
     std::string file;
     std::string pointer;
     std::string message;
-    std::string ToString() const { return file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message; }
+    /// "FILE: /pointer: message", with bytes that are not printable UTF-8 shown as \xNN escapes, so a
+    /// hostile file cannot put raw bytes or terminal controls on the console.
+    std::string ToString() const;
 };
+
+/// `text` with invalid UTF-8 and control bytes written as \xNN (printable UTF-8 passes unchanged).
+std::string EscapeForDisplay(std::string_view text);
 
 /// Reading side. The level loader and the cloner each supply how references and assets resolve.
 class LoadContext
@@ -39,8 +44,18 @@ public:
     std::string file;
     std::string pointer; ///< JSON pointer of the value being read.
     std::vector<LoadProblem> problems;
+    /// Problems past `maxProblems` are only counted: a huge broken file must not exhaust memory
+    /// with its own error list.
+    static constexpr size_t maxProblems = 1000;
+    size_t unlistedProblems = 0;
 
-    void Error(std::string message) { problems.push_back({file, pointer, std::move(message)}); }
+    void Error(std::string message)
+    {
+        if (problems.size() < maxProblems)
+            problems.push_back({file, pointer, std::move(message)});
+        else
+            ++unlistedProblems;
+    }
     bool HasErrors() const { return !problems.empty(); }
 
     /// Pushes one JSON pointer segment for the lifetime of the scope.
@@ -162,14 +177,7 @@ template <> struct FieldCodec<Rect>
 {
     static std::string TypeName() { return "Rect"; }
     static nlohmann::json Write(const Rect& v, SaveContext&) { return {v.x, v.y, v.width, v.height}; }
-    static void Read(Rect& v, const nlohmann::json& j, LoadContext& ctx)
-    {
-        if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() && j[2].is_number() &&
-            j[3].is_number())
-            v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-        else
-            ctx.Error("expected [x, y, width, height]");
-    }
+    static void Read(Rect& v, const nlohmann::json& j, LoadContext& ctx);
 };
 /// Rotations are written as Euler degrees.
 template <> struct FieldCodec<Quat>

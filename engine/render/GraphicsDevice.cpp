@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 
 #include <GLES3/gl3.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
@@ -64,6 +65,11 @@ GraphicsDevice::GraphicsDevice()
     };
     glVersion = str(GL_VERSION);
     glRenderer = str(GL_RENDERER);
+    GLint textureMax = 0, renderbufferMax = 0, viewportMax[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureMax);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferMax);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportMax);
+    maxSize = std::min({textureMax, renderbufferMax, viewportMax[0], viewportMax[1]});
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -336,6 +342,7 @@ GraphicsDevice::GpuTexture& GraphicsDevice::UploadRenderImage(RenderImage& image
         std::snprintf(code, sizeof code, "0x%04x", status);
         Log::Error("Render: off-screen image " + std::to_string(image.width()) + "x" + std::to_string(image.height()) +
                    " is incomplete (" + code + ")");
+        incompleteTarget = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return gpu;

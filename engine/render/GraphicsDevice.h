@@ -115,6 +115,10 @@ public:
     void Forget(const Mesh& mesh);
     void Forget(const Texture& texture);
 
+    /// The largest width or height this context draws to (textures, depth buffers and viewports).
+    int maxImageSize() const { return maxSize; }
+    /// An off-screen image could not be made complete: what draws into it shows nothing.
+    bool hadIncompleteTarget() const { return incompleteTarget; }
     const std::string& versionString() const { return glVersion; }
     const std::string& rendererString() const { return glRenderer; }
 
@@ -145,5 +149,7 @@ private:
     unsigned streamVao = 0, streamVbo = 0, streamIbo = 0;
     int errorReports = 0;
     std::string glVersion, glRenderer;
+    int maxSize = 0;
+    bool incompleteTarget = false;
 };
 } // namespace ft

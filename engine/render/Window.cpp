@@ -7,6 +7,12 @@
 
 #include <SDL.h>
 #include <stb_image_write.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
 #include <thread>
 
 namespace ft {
@@ -18,23 +24,77 @@ Color Picture::At(int x, int y) const
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+namespace
+{
+void AppendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+bool EndsWithNoCase(const std::string& s, std::string_view suffix)
+{
+    if (s.size() < suffix.size())
+        return false;
+    for (size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i])
+            return false;
+    return true;
+}
+
+/// Writes every byte or says why not: a full disk or a closed pipe is an error, never a success.
+bool WriteWholeFile(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    FILE* f = std::fopen(fileName.c_str(), "wb");
+    if (!f)
+    {
+        error = "cannot write " + fileName + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    int writeErrno = errno;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+    {
+        error = "writing " + fileName + " failed: " + std::strerror(writeErrno ? writeErrno : errno);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool Picture::WritePng(const std::string& fileName, std::string& error) const
+{
+    return Write(fileName, error, false);
+}
+
+bool Picture::Write(const std::string& fileName, std::string& error, bool formatByExtension) const
 {
     if (width <= 0 || height <= 0)
     {
         error = "no picture was captured";
         return false;
     }
-    // GL reads rows bottom-up; image files store the top row first.
-    stbi_flip_vertically_on_write(1);
-    int ok = stbi_write_png(fileName.c_str(), width, height, 4, rgba.data(), width * 4);
-    stbi_flip_vertically_on_write(0);
-    if (!ok)
+    bool jpeg = formatByExtension && (EndsWithNoCase(fileName, ".jpg") || EndsWithNoCase(fileName, ".jpeg"));
+    if (formatByExtension && !jpeg && !EndsWithNoCase(fileName, ".png"))
     {
-        error = "cannot write " + fileName;
+        error = "cannot tell the image format of " + fileName + ": name it .png or .jpg";
         return false;
     }
-    return true;
+    std::vector<uint8_t> encoded;
+    // GL reads rows bottom-up; image files store the top row first.
+    stbi_flip_vertically_on_write(1);
+    int ok = jpeg ? stbi_write_jpg_to_func(&AppendBytes, &encoded, width, height, 4, rgba.data(), 90)
+                  : stbi_write_png_to_func(&AppendBytes, &encoded, width, height, 4, rgba.data(), width * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok || encoded.empty())
+    {
+        error = "cannot encode the picture for " + fileName;
+        return false;
+    }
+    return WriteWholeFile(fileName, encoded, error);
 }
 
 Window::Window(Engine& engine) : EngineService(engine) {}
@@ -100,6 +160,14 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
         Close();
         return false;
     }
+    // Larger than the context draws to: refused here, before any frame is drawn half-way.
+    if (std::string tooLarge = SizeProblem(settings.width, settings.height, device->maxImageSize());
+        !tooLarge.empty())
+    {
+        error = tooLarge;
+        Close();
+        return false;
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     Screen::SetSize(w, h);
@@ -109,6 +177,14 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     Log::Info("Window: " + std::to_string(w) + "x" + std::to_string(h) + ", " + device->versionString() + " (" +
               device->rendererString() + ")");
     return true;
+}
+
+std::string Window::SizeProblem(int width, int height, int maxSize)
+{
+    if (maxSize <= 0 || (width <= maxSize && height <= maxSize))
+        return {};
+    return "a size of " + std::to_string(width) + "x" + std::to_string(height) +
+           " is more than this OpenGL ES context draws (at most " + std::to_string(maxSize) + " either way)";
 }
 
 void Window::Close()
@@ -243,12 +319,26 @@ void Window::EndFrame()
         // The back buffer, before presenting: its contents are undefined after the swap.
         captureRequested = false;
         device->BindTarget(nullptr);
-        captured.width = Screen::width();
-        captured.height = Screen::height();
-        device->ReadPixels(0, 0, captured.width, captured.height, captured.rgba);
+        try
+        {
+            device->ReadPixels(0, 0, Screen::width(), Screen::height(), captured.rgba);
+            captured.width = Screen::width();
+            captured.height = Screen::height();
+        }
+        catch (const std::bad_alloc&)
+        {
+            Log::Error("Window: no memory to read back a " + std::to_string(Screen::width()) + "x" +
+                       std::to_string(Screen::height()) + " frame");
+            captured = {};
+            engine().Quit(1);
+        }
     }
     SDL_GL_SwapWindow(window);
     device->CheckErrors("drawing the frame");
+    // A frame drawn into an image that does not exist is not the frame the player (or a screenshot)
+    // asked for: stop with an error rather than go on.
+    if (device->hadIncompleteTarget() && !engine().QuitRequested())
+        engine().Quit(1);
     Pace();
 }
 

@@ -47,6 +47,9 @@ struct Picture
     Color At(int x, int y) const;
     /// Writes a PNG (top row first, as image files are).
     bool WritePng(const std::string& fileName, std::string& error) const;
+    /// Writes a PNG, or with `formatByExtension` the format the name says (.png, .jpg or .jpeg; any
+    /// other name is refused). False with `error` set when any byte could not be written.
+    bool Write(const std::string& fileName, std::string& error, bool formatByExtension = true) const;
 };
 
 class Window : public EngineService
@@ -79,6 +82,9 @@ public:
     int RunUntilQuit();
     /// Runs `frames` frames of `frameDt` seconds each and reads back the last one.
     bool RunFramesAndCapture(int frames, double frameDt, Picture& out);
+    /// Why a window or screenshot of this size cannot be drawn by a context whose images are at
+    /// most `maxSize` either way; "" when it can.
+    static std::string SizeProblem(int width, int height, int maxSize);
 
     int Order() const override { return -1000; }
     void BeginFrame() override;

@@ -65,13 +65,32 @@ void ReadArgument(EventList::Entry& e, const nlohmann::json& j, LoadContext& ctx
     else if (j.is_boolean())
         e.argument = j.get<bool>();
     else if (j.is_number_integer())
-        e.argument = j.get<int>();
+    {
+        // Through the codecs, so a number beyond int or float range is a problem, not a wrapped value.
+        int i = 0;
+        size_t before = ctx.problems.size();
+        FieldCodec<int>::Read(i, j, ctx);
+        if (ctx.problems.size() == before)
+            e.argument = i;
+    }
     else if (j.is_number())
-        e.argument = j.get<float>();
+    {
+        float f = 0.0f;
+        size_t before = ctx.problems.size();
+        FieldCodec<float>::Read(f, j, ctx);
+        if (ctx.problems.size() == before)
+            e.argument = f;
+    }
     else if (j.is_string())
         e.argument = j.get<std::string>();
     else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
-        e.argument = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    {
+        Vec3 v(0.0f);
+        size_t before = ctx.problems.size();
+        FieldCodec<Vec3>::Read(v, j, ctx);
+        if (ctx.problems.size() == before)
+            e.argument = v;
+    }
     else if (j.is_object() && (j.contains("component") || j.contains("c")))
         ctx.ReadComponentRef(
             j, "Component", [](Component*) { return true; }, [&e](Component* c) { e.argument = MessageArg(c); });

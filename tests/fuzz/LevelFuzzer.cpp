@@ -1,110 +1,21 @@
 // Feeds arbitrary bytes to the level loader as a level file. It must report problems, never crash,
-// leak or touch memory it does not own. A few component classes give the fields something to bind to.
+// leak or touch memory it does not own. The game's whole registry is known, so the fields of every
+// real component (states, triggers, the mission, the player) are read, saved and read again.
+#include "app/RegisterAll.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/level/LevelSaver.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "engine/scene/GameObject.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
-namespace ft::fuzz
-{
-struct FuzzAsset
-{
-    static std::shared_ptr<FuzzAsset> LoadAsset(const std::string&, std::string&) { return std::make_shared<FuzzAsset>(); }
-};
-
-struct FuzzRecord
-{
-    int count = 0;
-    ObjectRef target;
-    static void Describe(TypeBuilder<FuzzRecord>& type)
-    {
-        type.Field("count", &FuzzRecord::count).Field("target", &FuzzRecord::target);
-    }
-};
-
-class FuzzMover : public Component
-{
-public:
-    enum class Mode
-    {
-        Idle,
-        Run
-    };
-    float speed = 1.0f;
-    bool flag = false;
-    std::string label;
-    Mode mode = Mode::Idle;
-    Vec3 point{0.0f};
-    Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
-    Color tint;
-    Curve curve;
-    std::vector<float> weights;
-    FuzzRecord record;
-    std::vector<FuzzRecord> records;
-    ObjectRef target;
-    ComponentRef<FuzzMover> partner;
-    TransformRef anchor;
-    std::vector<ObjectRef> route;
-    AssetRef<FuzzAsset> sound;
-    static void Describe(TypeBuilder<FuzzMover>& type)
-    {
-        type.Field("speed", &FuzzMover::speed)
-            .Field("flag", &FuzzMover::flag)
-            .Field("label", &FuzzMover::label)
-            .Field("mode", &FuzzMover::mode)
-            .Field("point", &FuzzMover::point)
-            .Field("turn", &FuzzMover::turn)
-            .Field("tint", &FuzzMover::tint)
-            .Field("curve", &FuzzMover::curve)
-            .Field("weights", &FuzzMover::weights)
-            .Field("record", &FuzzMover::record)
-            .Field("records", &FuzzMover::records)
-            .Field("target", &FuzzMover::target)
-            .Field("partner", &FuzzMover::partner)
-            .Field("anchor", &FuzzMover::anchor)
-            .Field("route", &FuzzMover::route)
-            .Field("sound", &FuzzMover::sound);
-    }
-};
-
-class FuzzBase : public Component
-{
-public:
-    int value = 0;
-    virtual void Act() = 0;
-    static void Describe(TypeBuilder<FuzzBase>& type) { type.Field("value", &FuzzBase::value); }
-};
-
-class FuzzDerived : public FuzzBase
-{
-public:
-    void Act() override {}
-    static void Describe(TypeBuilder<FuzzDerived>& type) { type.Base<FuzzBase>(); }
-};
-
-void Register()
-{
-    TypeRegistry& r = TypeRegistry::Global();
-    r.Add<Transform>("Transform");
-    r.Enum<FuzzMover::Mode>({"Idle", "Run"});
-    r.Record<FuzzRecord>("FuzzRecord");
-    r.Add<FuzzMover>("FuzzMover");
-    r.Add<FuzzBase>("FuzzBase");
-    r.Add<FuzzDerived>("FuzzDerived", "fuzz");
-}
-} // namespace ft::fuzz
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ft::Log::SetConsole(false);
-    ft::fuzz::Register();
+    ft::RegisterAllTypes();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -173,6 +174,7 @@ TEST(AudioClipTest, RejectsBrokenFilesWithAReason)
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a WAV"},
         {"cut inside fmt", cut(30), "fmt chunk is cut short"},
         {"no data chunk", cut(36), "no data chunk"},
+        {"data cut short of its size", cut(wav.size() - 2), "the data chunk claims 4 bytes, the file holds 2"},
         {"data before fmt", dataFirst, "before the fmt chunk"},
         {"three channels", MakeWav({1, 1, 3, 8000, 16}, {0, 0, 0}), "3 channels"},
         {"ADPCM", MakeWav({2, 1, 1, 8000, 16}, values), "unsupported WAV encoding 2"},
@@ -229,6 +231,15 @@ TEST(AudioClipTest, LoadAssetSharesOneCopyAndNamesMissingFiles)
 
     EXPECT_FALSE(AudioClip::LoadAsset(Paths::Asset("sounds/no_such.wav"), error));
     EXPECT_NE(error.find("no_such.wav"), std::string::npos);
+
+    // A file cut short of what its header claims: the error names the file.
+    const std::string cut = (std::filesystem::temp_directory_path() / "ft_cut_short.wav").string();
+    std::vector<uint8_t> wav = MakeWav({}, {0.1, 0.2, 0.3});
+    wav.resize(wav.size() - 3);
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<long>(wav.size()));
+    EXPECT_FALSE(AudioClip::LoadAsset(cut, error));
+    EXPECT_NE(error.find(cut + ": the data chunk claims 6 bytes"), std::string::npos) << error;
+    std::filesystem::remove(cut);
 }
 
 // The committed sounds are the generator's output: short, mono 16-bit at 22050 Hz, neither silent

@@ -1,6 +1,8 @@
 // The window driver's own events: focus pauses and resumes, closing quits, resizing resizes.
 #include "engine/render/Window.h"
 
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderImage.h"
 #include "engine/render/Screen.h"
 #include "harness/SceneHarness.h"
 
@@ -90,6 +92,62 @@ TEST(WindowHeadlessTest, AHeadlessEngineOpensNoWindow)
     EXPECT_FALSE(h.engine.Service<Window>().Open({}, error));
     EXPECT_NE(error.find("headless"), std::string::npos);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL video was never started";
+}
+} // namespace
+} // namespace ft
+
+namespace ft {
+namespace {
+TEST(WindowLimits, ASizeBeyondTheContextIsRefusedUpFront)
+{
+    struct Case
+    {
+        int width, height, most;
+        bool refused;
+    } const cases[] = {
+        {4096, 4096, 4096, false}, {4097, 64, 4096, true}, {64, 8192, 4096, true}, {16384, 16384, 16384, false},
+        {100, 100, 0, false}, // a context that does not say: left to the driver
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " of " + std::to_string(c.most));
+        const std::string problem = Window::SizeProblem(c.width, c.height, c.most);
+        EXPECT_EQ(!problem.empty(), c.refused) << problem;
+        if (c.refused)
+            EXPECT_NE(problem.find("(at most " + std::to_string(c.most) + " either way)"), std::string::npos);
+    }
+    // The real context says how large it draws.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SceneHarness h;
+    h.engine.headless = false;
+    std::string error;
+    ASSERT_TRUE(h.engine.Service<Window>().Open({}, error)) << error;
+    EXPECT_GE(GraphicsDevice::Current()->maxImageSize(), 1280);
+    h.engine.Service<Window>().Close();
+    Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
+}
+
+TEST(WindowLimits, AnIncompleteOffScreenImageStopsTheRunWithAnError)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SceneHarness h;
+    h.engine.headless = false;
+    Window& window = h.engine.Service<Window>();
+    std::string error;
+    ASSERT_TRUE(window.Open({}, error)) << error;
+    window.pacing = false;
+    // Larger than any texture the context makes: the driver leaves the image incomplete.
+    const int most = GraphicsDevice::Current()->maxImageSize();
+    RenderImage image(most * 2, 4, 0);
+    GraphicsDevice::Current()->BindTarget(&image);
+    GraphicsDevice::Current()->BindTarget(nullptr);
+    h.ExpectError("is incomplete");
+    h.ExpectError("GL error"); // the driver's own complaint about the size
+    h.engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(h.engine.QuitRequested());
+    EXPECT_EQ(h.engine.ExitCode(), 1);
+    window.Close();
+    Screen::SetSize(Screen::defaultWidth, Screen::defaultHeight);
 }
 } // namespace
 } // namespace ft
