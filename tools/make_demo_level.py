@@ -3,7 +3,10 @@
 
 Run from the repository root: python3 tools/make_demo_level.py
 The level is generated so its layout (towers, guard routes, cover) stays consistent when tuned.
+Change the level here, not in the written files: a test regenerates them and fails when they differ.
+  --out DIR  writes DIR/levels/demo.json and DIR/levels/templates/guard*.json instead (for comparing)
 """
+import argparse
 import json
 import math
 import os
@@ -40,6 +43,8 @@ def box(name, pos, size, material, rot=(0, 0, 0), solid=True, layer="Terrain", e
 # got hit, health and death. Ranged guards shoot while they chase; the alarm guard calls the others
 # to its side when it spots the player; the rest answer such calls from their patrol.
 S = "./States"
+# The layer of the walls and buildings merged into one mesh at start.
+STATIC_WALLS_LAYER = 12
 
 
 def make_guard(kind):
@@ -58,6 +63,7 @@ def make_guard(kind):
         states.append(ref(S, "GetHelpState"))
     else:
         states.append(ref(S, "HelpState"))
+    states.append(ref(S, "OffMeshLinkState"))
     state_objects = [
         {"type": "PatrolState", "name": "Patrol", "movementSpeed": 1.6, "rotationSpeed": 240,
          "patrolMode": "Loop", "continuePatrolMode": "NearestNextNode", "pointDistanceThreshold": 0.8,
@@ -76,7 +82,9 @@ def make_guard(kind):
         {"type": "LowHealthTrigger", "healthThreshold": 0, "transitionState": ref(S, "DeadState")},
     ]
     root_components = [
-        {"type": "NavAgent", "speed": 3.2, "angularSpeed": 360, "acceleration": 8, "radius": 0.45, "height": 2},
+        # Links are walked by the jump state, not by the agent on its own.
+        {"type": "NavAgent", "speed": 3.2, "angularSpeed": 360, "acceleration": 8, "radius": 0.45, "height": 2,
+         "autoTraverseOffMeshLink": False},
         {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.45, "height": 2},
         {"type": "Novras",
          "sightDistance": 12, "sightFOV": 100, "useSightFalloff": False,
@@ -84,7 +92,7 @@ def make_guard(kind):
          "statesGameObject": ref(S),
          "initialState": ref(S, "PatrolState"),
          "states": states,
-         "triggers": [ref(S, "LowHealthTrigger")]},
+         "triggers": [ref(S, "LowHealthTrigger"), ref(S, "IsOnOffMeshLinkTrigger")]},
         # The route comes from the level; see the guards placed below.
         {"type": "SetPatrolPoints"},
     ]
@@ -140,7 +148,20 @@ def make_guard(kind):
              "helpCondition": "WhenInSpecificStates", "helpStates": [ref(S, "PatrolState")],
              "withinHelpPointDistance": 2.0, "helpPointReachedState": ref(S, "SeekState"),
              "triggers": [ref(S, "MultiPlayerLineOfSightTrigger")]})
+    # Whatever it is doing, a guard that reaches a link jumps it and then walks its route on.
+    state_objects += [
+        {"type": "IsOnOffMeshLinkTrigger", "transitionState": ref(S, "OffMeshLinkState")},
+        {"type": "OffMeshLinkState", "name": "Jump", "transitionState": ref(S, "PatrolState")},
+    ]
+    # Glows more strongly the nearer the player comes to its sight range.
+    root_components.append({"type": "EnemyRangeColorChange", "distanceFalloff": 15})
     children.append({"name": "States", "components": state_objects})
+    # The sight disc on the ground, sized to the sight distance; it looks down past the merged walls
+    # (layer 12) so it tints the ground only.
+    children.append({"name": "SightDisc", "position": [0, 6, 0], "rotation": [90, 0, 0], "components": [
+        {"type": "Projector", "orthographicSize": 12, "nearClipPlane": 0.1, "farClipPlane": 9,
+         "material": {"asset": "materials/sight_disc.json"}, "ignoreLayers": 1 << STATIC_WALLS_LAYER},
+        {"type": "AdjustProjectorSizeToSightDistance"}]})
     return {"format": 1, "name": "Guard", "components": root_components, "children": children}
 
 
@@ -171,7 +192,8 @@ world = {"name": "World", "children": [
     box("HillNorth", (10, 0.5, 15.5), (10, 0.3, 5.5), "materials/rock.json", rot=(-10, 0, 0)),
     box("HillSouth", (10, 0.5, 0.5), (10, 0.3, 5.5), "materials/rock.json", rot=(10, 0, 0)),
 ]}
-# Buildings and walls for cover. Each building with a door has a doorway in its south wall.
+# Buildings and walls for cover (merged into one static mesh at start, below). Each building with
+# a door has a doorway in its south wall.
 buildings = [
     ("BarracksWest", -20, -8, 10, 5, 8),
     ("BarracksEast", 22, -8, 10, 5, 8),
@@ -179,15 +201,26 @@ buildings = [
     ("Hangar", 20, 38, 14, 6, 8),
     ("Bunker", -4, 22, 6, 3, 6),
 ]
-for name, x, z, w, h, d in buildings:
-    world["children"].append(box(name, (x, h / 2, z), (w, h, d), "materials/rock.json"))
 walls = [
     ("WallA", -30, -32, 1, 2.2, 10), ("WallB", 30, -32, 1, 2.2, 10), ("WallC", 0, 6, 12, 2.2, 1),
     ("WallD", -30, 8, 1, 2.2, 12), ("WallE", 32, 14, 1, 2.2, 12), ("WallF", 0, 34, 14, 2.2, 1),
     ("WallG", -44, 0, 8, 2.2, 1), ("WallH", 44, 0, 8, 2.2, 1),
 ]
-for name, x, z, w, h, d in walls:
-    world["children"].append(box(name, (x, h / 2, z), (w, h, d), "materials/rock.json"))
+
+
+def static_box(name, x, z, w, h, d):
+    return {"name": name, "layer": "Terrain", "position": [x, h / 2, z], "scale": [w, h, d],
+            "components": [{"type": "BoxCollider"},
+                           {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/rock.json"}}]}
+
+
+# One mesh for all of them, drawn at once: on start the pieces are merged into one mesh with a
+# collider of its own.
+static_walls = {"name": "StaticWalls", "layer": STATIC_WALLS_LAYER, "components": [
+    {"type": "MeshFilter"}, {"type": "MeshRenderer"}, {"type": "CombineMeshes"},
+    {"type": "StartEvents", "onStart": [
+        {"target": ref("/StaticWalls"), "component": "CombineMeshes", "method": "EnableMeshNewCollider"}]}],
+    "children": [static_box(*b) for b in buildings + walls]}
 # Gatehouses with doors that open as the player comes near (the door sinks into the ground).
 doors = []
 for i, (x, z) in enumerate([(-20, -12.6), (22, -12.6), (-18, 11.6)]):
@@ -206,7 +239,7 @@ towers = [(-40, -22), (40, -22), (40, 24), (-40, 24)]
 gm = {"name": "GameManager", "components": [{"type": "GameManager"}], "children": []}
 for i, (x, z) in enumerate(towers):
     gm["children"].append({
-        "name": "Tower%d" % (i + 1), "position": [x, 4, z], "scale": [2.4, 8, 2.4],
+        "name": "Tower%d" % (i + 1), "layer": "MissionVolume", "position": [x, 4, z], "scale": [2.4, 8, 2.4],
         "components": [
             {"type": "BoxCollider", "isTrigger": True},
             {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/tower.json"}},
@@ -217,7 +250,7 @@ objects.append(gm)
 
 # The spaceship: its volume wins the game; a tall beacon makes it visible from afar.
 objects.append({"name": "SpaceShip", "position": [0, 0, 50], "components": [], "children": [
-    {"name": "ShipVolume", "position": [0, 2, 0],
+    {"name": "ShipVolume", "layer": "MissionVolume", "position": [0, 2, 0],
      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 4, 6]},
                     {"type": "SpaceShipCheck", "gameManger": ref("/GameManager", "GameManager")}]},
     {"name": "Hull", "position": [0, 2.5, 3], "rotation": [90, 0, 0], "scale": [4, 5, 3],
@@ -272,8 +305,11 @@ objects.append({"name": "EnemyShot", "active": False, "scale": [0.3, 0.3, 0.3], 
 player = {"template": "templates/player.json", "name": "Player", "layer": "LocalPlayer",
           "position": [0, 1.1, -50],
           # The hit zone: a trigger a little larger than the body, so thrown shots register on it
-          # before they burst on the body itself.
-          "components": [{"type": "CapsuleCollider", "isTrigger": True, "height": 2.2, "radius": 0.7}],
+          # before they burst on the body itself. On its own layer, kept out of the towers and the
+          # ship volume (see the collisions below), so only the body itself switches them.
+          "children": [{"name": "HitZone", "tag": "Player", "layer": "PlayerHitZone", "components": [
+              {"type": "CapsuleCollider", "isTrigger": True, "height": 2.2, "radius": 0.7},
+              {"type": "ExamplePlayerBodyTarget"}]}],
           "override": [{"path": ".", "type": "Velmor",
                         "fields": {"walkSpeed": 4, "sprintSpeed": 7.5, "mouseSensitivity": 4}},
                        {"path": "Head/Camera", "type": "Camera",
@@ -305,6 +341,40 @@ controls = {"template": "templates/touch_controls.json", "name": "TouchControls"
                 key_button("PauseButton", "P", (-70, -70), [1, 1, 1, 0.85], "pause", 90, (1, 1)),
             ]}
 objects.append(controls)
+objects.append(static_walls)
+
+# A ledge in the middle reached only by jumping its links, with a guard walking its route over it.
+objects.append({"name": "Ledge", "position": [-4, 0, -4], "children": [
+    {"name": "Block", "position": [0, 0.8, 0], "scale": [6, 1.6, 4], "components": [
+        {"type": "BoxCollider"},
+        {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/rock.json"}}]},
+    {"name": "LinkSouth", "components": [{"type": "NavLink", "start": [0, 0, -3], "end": [0, 1.6, -1]}]},
+    {"name": "LinkNorth", "components": [{"type": "NavLink", "start": [0, 1.6, 1], "end": [0, 0, 3]}]}]})
+ledge_route = [(-4, 0, -9), (-4, 0, 1)]
+objects.append({"name": "Route9", "children": [
+    {"name": "P%d" % i, "position": list(p)} for i, p in enumerate(ledge_route)]})
+# After a jump it carries on to the point it was heading for.
+objects.append({"template": "templates/guard.json", "name": "Guard9", "tag": "Enemy",
+                "position": list(ledge_route[0]), "override": [
+                    {"path": ".", "type": "SetPatrolPoints", "fields": {"patrolPoints": ref("/Route9")}},
+                    {"path": "States", "type": "PatrolState", "fields": {"continuePatrolMode": "ContinuePrevious"}}]})
+
+# Props: a bobbing, turning lamp over each tower and a spinning beacon light over the ship.
+props = {"name": "Props", "children": []}
+for i, (x, z) in enumerate(towers):
+    props["children"].append({"name": "Lamp%d" % (i + 1), "position": [x, 10.5, z],
+                              "components": [{"type": "MoveUpAndDown"}], "children": [
+        {"name": "Crystal", "rotation": [45, 0, 35], "scale": [1.4, 1.4, 1.4], "components": [
+            {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/lamp.json"}},
+            {"type": "Rotator", "rotationVector": [0, 70, 0]}]}]})
+props["children"].append({"name": "BeaconLight", "position": [0, 15.4, 56], "components": [{"type": "Spin"}],
+                          "children": [
+    {"name": "Vane", "scale": [3.2, 0.25, 0.5], "components": [
+        {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/lamp.json"}}]},
+    {"name": "Pennant", "position": [0, 0.9, 0], "scale": [0.2, 1.4, 0.2], "components": [
+        {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/enemy.json"}},
+        {"type": "RotationOscillator", "rotationVector": [0, 0, 25], "speed": 2}]}]})
+objects.append(props)
 
 # --- The sky -------------------------------------------------------------------------------------
 # A patrol drone circles above the middle of the base, looking forward and down. When it spots the
@@ -377,15 +447,23 @@ level = {
     "format": 1,
     "settings": {
         "gravity": [0, -9.81, 0], "fixedStep": 0.02,
-        "layers": {"8": "Terrain", "9": "LocalPlayer"},
+        "layers": {"8": "Terrain", "9": "LocalPlayer", str(STATIC_WALLS_LAYER): "StaticWalls",
+                   "10": "PlayerHitZone", "11": "MissionVolume"},
         "navigation": {"agentRadius": 0.5, "agentHeight": 2.0, "maxClimb": 0.2, "maxSlope": 40,
                        "cellSize": 0.25, "cellHeight": 0.2},
+        # Layer pairs that never touch.
+        "collisions": [["PlayerHitZone", "MissionVolume"]],
     },
     "objects": objects,
 }
 
+parser = argparse.ArgumentParser(description="Writes the demo level and the guard templates.")
+parser.add_argument("--out", default=ROOT, help="the tree to write levels/ into (default: this repository)")
+out = parser.parse_args().out
 outputs = [("levels/templates/%s.json" % k, t) for k, t in templates.items()] + [("levels/demo.json", level)]
 for rel, data in outputs:
-    with open(os.path.join(ROOT, rel), "w") as f:
+    path = os.path.join(out, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
