@@ -114,7 +114,9 @@ TEST(WindowLimits, ASizeBeyondTheContextIsRefusedUpFront)
         const std::string problem = Window::SizeProblem(c.width, c.height, c.most);
         EXPECT_EQ(!problem.empty(), c.refused) << problem;
         if (c.refused)
+        {
             EXPECT_NE(problem.find("(at most " + std::to_string(c.most) + " either way)"), std::string::npos);
+        }
     }
     // The real context says how large it draws.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
