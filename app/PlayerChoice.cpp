@@ -91,17 +91,6 @@ int SwapToMotorPlayer(json& level)
 
 bool LoadWithMotorPlayer(Engine& engine, const std::string& file, std::vector<LoadProblem>& problems)
 {
-    std::unique_ptr<Scene> scene = Build(engine, file, problems);
-    if (!scene)
-        return false;
-    engine.SetScene(std::move(scene));
-    engine.sceneFactory = [file](Engine& e) -> std::unique_ptr<Scene> {
-        std::vector<LoadProblem> found;
-        std::unique_ptr<Scene> fresh = Build(e, file, found);
-        for (const LoadProblem& p : found)
-            Log::Error(p.ToString());
-        return fresh;
-    };
-    return true;
+    return LevelLoader::Load(engine, file, problems, &Build);
 }
 } // namespace ft::PlayerChoice

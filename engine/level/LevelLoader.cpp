@@ -1207,13 +1207,18 @@ std::unique_ptr<Scene> LevelLoader::Build(Engine& engine, const std::string& fil
 
 bool LevelLoader::Load(Engine& engine, const std::string& file, std::vector<LoadProblem>& problems)
 {
-    std::unique_ptr<Scene> scene = Build(engine, file, problems);
+    return Load(engine, file, problems, &LevelLoader::Build);
+}
+
+bool LevelLoader::Load(Engine& engine, const std::string& file, std::vector<LoadProblem>& problems, Builder build)
+{
+    std::unique_ptr<Scene> scene = build(engine, file, problems);
     if (!scene)
         return false;
     engine.SetScene(std::move(scene));
-    engine.sceneFactory = [file](Engine& e) -> std::unique_ptr<Scene> {
+    engine.sceneFactory = [file, build](Engine& e) -> std::unique_ptr<Scene> {
         std::vector<LoadProblem> found;
-        std::unique_ptr<Scene> fresh = Build(e, file, found);
+        std::unique_ptr<Scene> fresh = build(e, file, found);
         for (const LoadProblem& p : found)
             Log::Error(p.ToString());
         return fresh;

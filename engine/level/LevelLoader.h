@@ -33,6 +33,10 @@ public:
     /// Builds the level, makes it the engine's active scene and sets the engine's scene factory so
     /// that a reload builds a fresh copy from the file. False (nothing changed) with problems.
     static bool Load(Engine& engine, const std::string& file, std::vector<LoadProblem>& problems);
+    /// The same with another way of building the file (a level changed on the way in); reloads
+    /// build with it too.
+    using Builder = std::function<std::unique_ptr<Scene>(Engine&, const std::string&, std::vector<LoadProblem>&)>;
+    static bool Load(Engine& engine, const std::string& file, std::vector<LoadProblem>& problems, Builder build);
 
     /// A check of a built scene (before its creation steps) that needs more of the engine than the
     /// loader knows, such as whether the navigation mesh can be baked. It reports through `context`
