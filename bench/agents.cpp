@@ -5,7 +5,10 @@
 //              SeekState, LineOfSightTrigger, seek-to-patrol triggers, NavAgent); a catch hands
 //              over to a second patrol on the same route whose timer trigger returns to the first
 //              after 3 s: the workload's catch cool-down, said in level data (no sight lines are
-//              cast during it)
+//              cast during it); the states turn the body at the rate that brings its forward
+//              onto the walking direction in one frame (the controller turns by speed x sin of the
+//              angle left x rate: 180 / (pi x speed x dt) degrees/s, 1719 at 2 m/s, 859 at 4 m/s),
+//              so sight is tested along the way the agent walks, as the workload does
 //   direct     the workload's own loop written straight on the engine's navigation and physics
 //
 //   agents [--n N] [--form framework|direct] [--frames F]
