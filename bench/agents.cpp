@@ -11,7 +11,8 @@
 //              so sight is tested along the way the agent walks, as the workload does
 //   direct     the workload's own loop written straight on the engine's navigation and physics
 //
-//   agents [--n N] [--form framework|direct] [--frames F]
+//   agents [--n N] [--form framework|direct] [--frames F] [--check]
+// --check runs both forms and fails unless their work counters agree (rays and catches within 5 %).
 // Prints the per-frame figures, the work counters and one summary line per form and N. Under
 // valgrind --tool=callgrind --instr-atstart=no only the steady frames (60 on) are measured. On a
 // shared machine, compare runs pinned to one core (taskset -c N) and taken side by side: cores and
@@ -24,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/level/LevelLoader.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -359,7 +361,7 @@ void Report(const char* form, int n, const FrameStats& s, const Counters& c, lon
     std::fflush(stdout);
 }
 
-void RunDirect(int n, long frames)
+Counters RunDirect(int n, long frames)
 {
     Engine engine;
     engine.time.fixedDeltaTime = static_cast<float>(dt);
@@ -397,6 +399,7 @@ void RunDirect(int n, long frames)
     for (const DirectAgent& a : w.agents)
         w.c.seekingAtEnd += a.seeking ? 1 : 0;
     Report("direct", n, stats, w.c, frames);
+    return w.c;
 }
 // --- framework form ------------------------------------------------------------------------
 
@@ -455,7 +458,7 @@ struct PlayerMover : Component
     void OnUpdate(float) override { transform().SetPosition(PlayerAt(frame++)); }
 };
 
-void RunFramework(int n, long frames)
+Counters RunFramework(int n, long frames)
 {
     Engine engine;
     long rejected = 0;
@@ -476,17 +479,12 @@ void RunFramework(int n, long frames)
     Counters c;
     Transform* player = &scene.Find("Player")->transform();
     std::vector<Novras*> agents = scene.FindObjectsOfType<Novras>();
-    std::vector<Vec3> last(agents.size());
-    // Waypoint switches are read off the current patrol state's target between frames (entering a
-    // patrol picks the route's next point, which is no switch); one made farther than the waypoint
-    // radius (and the frame's step) from the old point is "exhausted". No agent is in a state
-    // before its first frame.
-    std::vector<PatrolState*> patrols(agents.size());
-    std::vector<Transform*> targets(agents.size());
-    for (size_t i = 0; i < agents.size(); ++i)
+    // Every counter is a running total kept where the work is done (the physics world's rays, the
+    // agents' clear sight lines, the navigation's requests and distance walked, the patrols' points
+    // reached, the switches as they happen) and read once after the last frame: reading per-agent
+    // memory between frames would warm the cache for the next timed frame.
+    for (Novras* a : agents)
     {
-        Novras* a = agents[i];
-        last[i] = a->transform().position();
         a->onStateChanged.Add([&c, a, player](BaseState* now, BaseState* before) {
             if (!before || !now)
                 return;
@@ -516,43 +514,62 @@ void RunFramework(int n, long frames)
     PhysicsWorld& physics = scene.System<PhysicsWorld>();
     const NavMeshSystem::PathStats before = NavMeshSystem::Get(scene).pathStats();
     const long raysBefore = physics.rayCastCount;
-    // Outside the timed frame: distance walked, read from the transforms, and waypoint switches.
-    FrameStats stats = TimeFrames(engine, frames, [&] {
-        for (size_t i = 0; i < agents.size(); ++i)
-        {
-            Vec3 p = agents[i]->transform().position();
-            Vec3 d = p - last[i];
-            d.y = 0;
-            c.distance += std::sqrt(glm::dot(d, d));
-            last[i] = p;
-            auto* patrol = dynamic_cast<PatrolState*>(agents[i]->currentState());
-            Transform* target = patrol ? patrol->GetCurrentPatrolTarget() : nullptr;
-            if (patrol && patrol == patrols[i] && target != targets[i])
-            {
-                ++c.waypointSwitches;
-                if (targets[i])
-                {
-                    Vec3 w = targets[i]->position() - p;
-                    w.y = 0;
-                    const float reach = waypointRadius + patrolSpeed * static_cast<float>(dt);
-                    c.waypointExhausted += glm::dot(w, w) < reach * reach ? 0 : 1;
-                }
-            }
-            patrols[i] = patrol;
-            targets[i] = target;
-        }
-    });
+    std::vector<long> reachedBefore;
     for (Novras* a : agents)
+        for (const auto& s : a->states)
+            if (auto* patrol = dynamic_cast<PatrolState*>(s.get()))
+                reachedBefore.push_back(patrol->pointsReached);
+    FrameStats stats = TimeFrames(engine, frames, [] {});
+    size_t r = 0;
+    for (Novras* a : agents)
+    {
         c.seekingAtEnd += dynamic_cast<SeekState*>(a->currentState()) ? 1 : 0;
-    c.rays = physics.rayCastCount - raysBefore;
-    for (Novras* a : agents)
         c.visible += a->clearSightLineCount(); // none is cast before the first frame
+        for (const auto& s : a->states)
+            if (auto* patrol = dynamic_cast<PatrolState*>(s.get()))
+                c.waypointSwitches += patrol->pointsReached - reachedBefore[r++];
+        // A patrol only moves on when it reaches its point: one left standing short of it, its path
+        // at an end, is the framework's form of an exhausted path.
+        if (auto* patrol = dynamic_cast<PatrolState*>(a->currentState()))
+        {
+            auto* navAgent = a->gameObject().GetComponent<NavAgent>();
+            Transform* target = patrol->GetCurrentPatrolTarget();
+            if (navAgent && target && !navAgent->hasPath() && !navAgent->pathPending() &&
+                math::SqrDistance(target->position(), a->transform().position()) >
+                    patrol->pointDistanceThreshold * patrol->pointDistanceThreshold)
+                ++c.waypointExhausted;
+        }
+    }
+    c.rays = physics.rayCastCount - raysBefore;
     const NavMeshSystem::PathStats& after = NavMeshSystem::Get(scene).pathStats();
     c.pathQueries = after.requests - before.requests;
     c.pathFailures = after.failures - before.failures;
+    c.distance = after.walked - before.walked;
     std::printf("  navigation: %ld full path searches, %ld cheap re-targets\n", after.searches - before.searches,
                 after.retargets - before.retargets);
     Report("framework", n, stats, c, frames);
+    return c;
+}
+// The forms do the same work when their counters agree: rays and catches within 5 %, and the
+// counters the workload says must be 0 at 0. Prints each comparison; false when one is off.
+bool CountersAgree(const Counters& framework, const Counters& direct)
+{
+    bool ok = true;
+    auto near = [&](const char* name, double f, double d) {
+        const double off = d != 0 ? (f - d) / d : (f != 0 ? 1.0 : 0.0);
+        const bool good = std::fabs(off) <= 0.05;
+        std::printf("  %s framework=%.1f direct=%.1f off=%+.1f%%%s\n", name, f, d, 100 * off, good ? "" : "  <- off");
+        ok = ok && good;
+    };
+    auto zero = [&](const char* name, long f, long d) {
+        std::printf("  %s framework=%ld direct=%ld%s\n", name, f, d, f || d ? "  <- not 0" : "");
+        ok = ok && !f && !d;
+    };
+    near("rays", static_cast<double>(framework.rays), static_cast<double>(direct.rays));
+    near("catches", static_cast<double>(framework.catches), static_cast<double>(direct.catches));
+    zero("path_failures", framework.pathFailures, direct.pathFailures);
+    zero("waypoint_exhausted", framework.waypointExhausted, direct.waypointExhausted);
+    return ok;
 }
 } // namespace
 
@@ -561,6 +578,7 @@ int main(int argc, char** argv)
     std::vector<int> ns = {10, 100, 1000, 5000};
     std::vector<std::string> forms = {"framework", "direct"};
     long frames = 1200;
+    bool check = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string a = argv[i];
@@ -570,14 +588,29 @@ int main(int argc, char** argv)
             forms = {argv[++i]};
         else if (a == "--frames" && i + 1 < argc)
             frames = std::atol(argv[++i]);
+        else if (a == "--check")
+            check = true;
         else
         {
-            std::fprintf(stderr, "usage: agents [--n N] [--form framework|direct] [--frames F]\n");
+            std::fprintf(stderr, "usage: agents [--n N] [--form framework|direct] [--frames F] [--check]\n");
             return 2;
         }
     }
     Log::SetConsole(false);
     RegisterAllTypes();
+    if (check)
+    {
+        bool ok = true;
+        for (int n : ns)
+        {
+            const Counters framework = RunFramework(n, frames);
+            const Counters direct = RunDirect(n, frames);
+            std::printf("counters n=%d frames=%ld:\n", n, frames);
+            ok = CountersAgree(framework, direct) && ok;
+        }
+        std::printf("%s\n", ok ? "counters agree" : "counters differ");
+        return ok ? 0 : 1;
+    }
     for (const std::string& form : forms)
         for (int n : ns)
         {

@@ -268,7 +268,10 @@ Vec3 PatrolState::GetNextMovement(Novras& fsm)
     }
     const Vec3 dest = PointPosition(*point);
     if (CheckIfWithinThreshold(from, dest, GetSquarePointDistanceThreshold(pointDistanceThreshold)))
+    {
+        ++pointsReached;
         AdvancePatrolPoint();
+    }
     return dest;
 }
 

@@ -530,6 +530,7 @@ void NavMeshSystem::Impl::Walk(int i, float dt)
         dNext = math::Magnitude(toNext);
     }
     pos[k] = p;
+    stats.walked += moved;
     if (r.next != nextBefore)
         SetFlag(i, nav::Facing, false);
     if (atLink)
