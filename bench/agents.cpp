@@ -148,6 +148,9 @@ void BuildLevel(Scene& scene)
             box("Block", {static_cast<float>(cx), 1.5f, static_cast<float>(cz)}, {2, 3, 2});
 }
 
+/// Set-up of the last run: building the level and the agents, baking, the first paths.
+double setupMs = 0.0;
+
 struct FrameStats
 {
     std::vector<double> ms;
@@ -353,9 +356,9 @@ void Report(const char* form, int n, const FrameStats& s, const Counters& c, lon
                 c.rays, c.visible, c.patrolToSeek, c.seekToPatrolCatch, c.seekToPatrolLost, switches, c.catches,
                 c.waypointSwitches, c.waypointExhausted, c.pathQueries, c.pathFailures, c.distance, c.seekingAtEnd);
     (void)extraCounters;
-    std::printf("agents form=%s n=%d median_ms=%.3f p95_ms=%.3f max_ms=%.3f peak_mb=%.0f allocs_per_frame=%.2f "
+    std::printf("agents form=%s n=%d setup_ms=%.1f median_ms=%.3f p95_ms=%.3f max_ms=%.3f peak_mb=%.0f allocs_per_frame=%.2f "
                 "rays=%ld catches=%ld path_failures=%ld waypoint_exhausted=%ld\n",
-                form, n, s.Median(), s.Percentile(0.95), s.Max(), PeakMb(),
+                form, n, setupMs, s.Median(), s.Percentile(0.95), s.Max(), PeakMb(),
                 frames > 0 ? static_cast<double>(s.allocationsSteady) / static_cast<double>(frames) : 0.0, c.rays,
                 c.catches, c.pathFailures, c.waypointExhausted);
     std::fflush(stdout);
@@ -363,6 +366,7 @@ void Report(const char* form, int n, const FrameStats& s, const Counters& c, lon
 
 Counters RunDirect(int n, long frames)
 {
+    const auto setupStart = Clock::now();
     Engine engine;
     engine.time.fixedDeltaTime = static_cast<float>(dt);
     Scene& scene = engine.NewScene("Agents");
@@ -395,6 +399,7 @@ Counters RunDirect(int n, long frames)
     auto& driver = driverObject.AddComponent<DirectDriver>();
     driver.world = &w;
     std::printf("placement: %ld rejected centres\n", rejected);
+    setupMs = std::chrono::duration<double, std::milli>(Clock::now() - setupStart).count();
     FrameStats stats = TimeFrames(engine, frames, [] {});
     for (const DirectAgent& a : w.agents)
         w.c.seekingAtEnd += a.seeking ? 1 : 0;
@@ -422,22 +427,22 @@ std::string FrameworkLevel(const std::vector<Placement>& places)
     // body for that). Nothing collides with it; only sight lines meet it.
     j += ",{\"name\":\"Player\",\"tag\":\"Player\",\"position\":[25,0,0],\"components\":[{\"type\":"
          "\"SphereCollider\",\"radius\":0.5}]}";
-    j += ",{\"name\":\"Routes\",\"children\":[";
+    // Each route is a root object of its own: a reference finds a root by name at once, while it
+    // looks through a parent's children one by one.
     for (size_t i = 0; i < places.size(); ++i)
     {
-        j += std::string(i ? "," : "") + "{\"name\":\"R" + std::to_string(i) + "\",\"children\":[";
+        j += ",{\"name\":\"R" + std::to_string(i) + "\",\"children\":[";
         for (int k = 0; k < 4; ++k)
             j += std::string(k ? "," : "") + "{\"name\":\"W" + std::to_string(k) + "\",\"position\":" +
                  vec(places[i].waypoints[k]) + "}";
         j += "]}";
     }
-    j += "]}";
     for (size_t i = 0; i < places.size(); ++i)
     {
         const Placement& p = places[i];
         Vec3 f = math::Normalized(p.waypoints[p.first] - p.centre);
         float yaw = std::atan2(f.x, f.z) * math::rad2Deg;
-        std::string route = "/Routes/R" + std::to_string(i) + "/W";
+        std::string route = "/R" + std::to_string(i) + "/W";
         // The route starts at the agent's first waypoint, as the workload does.
         std::string points;
         for (int k = 0; k < 4; ++k)
@@ -460,6 +465,7 @@ struct PlayerMover : Component
 
 Counters RunFramework(int n, long frames)
 {
+    const auto setupStart = Clock::now();
     Engine engine;
     long rejected = 0;
     std::vector<Placement> places = Place(n, rejected);
@@ -514,6 +520,7 @@ Counters RunFramework(int n, long frames)
     PhysicsWorld& physics = scene.System<PhysicsWorld>();
     const NavMeshSystem::PathStats before = NavMeshSystem::Get(scene).pathStats();
     const long raysBefore = physics.rayCastCount;
+    setupMs = std::chrono::duration<double, std::milli>(Clock::now() - setupStart).count();
     std::vector<long> reachedBefore;
     for (Novras* a : agents)
         for (const auto& s : a->states)
