@@ -43,6 +43,7 @@
 #include <new>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -189,12 +190,41 @@ template <typename Fn> FrameStats TimeFrames(Engine& engine, long frames, Fn aft
     return stats;
 }
 
-double PeakMb()
+double PeakKb()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
+    return static_cast<double>(u.ru_maxrss);
 }
+double PeakMb() { return PeakKb() / 1024.0; }
+
+/// This program, to run one form at one N in a process of its own: the peak resident set only grows.
+std::string self = "/proc/self/exe";
+
+/// Runs this program with `args` and returns what it printed.
+std::string RunSelf(const std::string& args)
+{
+    std::string out;
+    if (FILE* p = popen((self + " " + args).c_str(), "r"))
+    {
+        char buf[4096];
+        size_t got;
+        while ((got = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, got);
+        pclose(p);
+    }
+    return out;
+}
+
+/// The number after `key` in `text`, or -1.
+double Field(const std::string& text, const std::string& key)
+{
+    size_t at = text.rfind(" " + key);
+    return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + key.size() + 1);
+}
+
+/// Peak resident set of the same form with no agents (the shared level, the engine), KB.
+double baselineKb = -1.0;
 
 // --- direct form ---------------------------------------------------------------------------
 
@@ -356,9 +386,12 @@ void Report(const char* form, int n, const FrameStats& s, const Counters& c, lon
                 c.rays, c.visible, c.patrolToSeek, c.seekToPatrolCatch, c.seekToPatrolLost, switches, c.catches,
                 c.waypointSwitches, c.waypointExhausted, c.pathQueries, c.pathFailures, c.distance, c.seekingAtEnd);
     (void)extraCounters;
-    std::printf("agents form=%s n=%d setup_ms=%.1f median_ms=%.3f p95_ms=%.3f max_ms=%.3f peak_mb=%.0f allocs_per_frame=%.2f "
+    const double kbPerAgent = n > 0 && baselineKb >= 0 ? (PeakKb() - baselineKb) / n : 0.0;
+    std::printf("agents form=%s n=%d setup_ms=%.1f median_ms=%.3f us_per_agent=%.3f p95_ms=%.3f max_ms=%.3f "
+                "peak_mb=%.1f kb_per_agent=%.2f allocs_per_frame=%.2f "
                 "rays=%ld catches=%ld path_failures=%ld waypoint_exhausted=%ld\n",
-                form, n, setupMs, s.Median(), s.Percentile(0.95), s.Max(), PeakMb(),
+                form, n, setupMs, s.Median(), n > 0 ? 1000.0 * s.Median() / n : 0.0, s.Percentile(0.95), s.Max(),
+                PeakMb(), kbPerAgent,
                 frames > 0 ? static_cast<double>(s.allocationsSteady) / static_cast<double>(frames) : 0.0, c.rays,
                 c.catches, c.pathFailures, c.waypointExhausted);
     std::fflush(stdout);
@@ -585,7 +618,7 @@ int main(int argc, char** argv)
     std::vector<int> ns = {10, 100, 1000, 5000};
     std::vector<std::string> forms = {"framework", "direct"};
     long frames = 1200;
-    bool check = false;
+    bool check = false, alone = false, peakOnly = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string a = argv[i];
@@ -597,12 +630,20 @@ int main(int argc, char** argv)
             frames = std::atol(argv[++i]);
         else if (a == "--check")
             check = true;
+        else if (a == "--alone") // one run in this process (as the runs below are made)
+            alone = true;
+        else if (a == "--peak-only") // the set-up and frames, then only the peak resident set
+            peakOnly = alone = true;
         else
         {
             std::fprintf(stderr, "usage: agents [--n N] [--form framework|direct] [--frames F] [--check]\n");
             return 2;
         }
     }
+    char exe[4096];
+    const ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (len > 0)
+        self = std::string(exe, static_cast<size_t>(len));
     Log::SetConsole(false);
     RegisterAllTypes();
     if (check)
@@ -618,13 +659,35 @@ int main(int argc, char** argv)
         std::printf("%s\n", ok ? "counters agree" : "counters differ");
         return ok ? 0 : 1;
     }
-    for (const std::string& form : forms)
-        for (int n : ns)
+    if (alone)
+    {
+        const std::string& form = forms.front();
+        const int n = ns.front();
+        if (!peakOnly)
+            baselineKb = Field(RunSelf("--peak-only --n 0 --form " + form + " --frames " + std::to_string(frames)),
+                               "peak_kb=");
+        if (form == "direct")
+            RunDirect(n, frames);
+        else
+            RunFramework(n, frames);
+        if (peakOnly)
+            std::printf(" peak_kb=%.0f\n", PeakKb());
+        return 0;
+    }
+    // Each run in a process of its own, so that each peak is its own.
+    for (int n : ns)
+    {
+        double medians[2] = {-1, -1};
+        for (const std::string& form : forms)
         {
-            if (form == "direct")
-                RunDirect(n, frames);
-            else
-                RunFramework(n, frames);
+            std::string out = RunSelf("--alone --n " + std::to_string(n) + " --form " + form + " --frames " +
+                                      std::to_string(frames));
+            std::fputs(out.c_str(), stdout);
+            medians[form == "direct"] = Field(out, "median_ms=");
         }
+        if (medians[0] > 0 && medians[1] > 0)
+            std::printf("agents n=%d framework_over_direct=%.2f\n", n, medians[0] / medians[1]);
+        std::fflush(stdout);
+    }
     return 0;
 }
