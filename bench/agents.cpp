@@ -31,6 +31,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -554,6 +556,10 @@ Counters RunFramework(int n, long frames)
     const NavMeshSystem::PathStats before = NavMeshSystem::Get(scene).pathStats();
     const long raysBefore = physics.rayCastCount;
     setupMs = std::chrono::duration<double, std::milli>(Clock::now() - setupStart).count();
+    // What the level holds once built, pools and heap: the steady part of the peak.
+    std::printf("  memory in use after set-up: heap %.0f KB, object pools %.0f KB\n",
+                static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1024.0,
+                static_cast<double>(ObjectPool::LiveBytes()) / 1024.0);
     std::vector<long> reachedBefore;
     for (Novras* a : agents)
         for (const auto& s : a->states)
