@@ -517,6 +517,9 @@ Counters RunFramework(int n, long frames)
     // Bake the navigation mesh now, as set-up: left to the first path request it would land in frame 0.
     NavMeshHit probe;
     NavMeshSystem::Get(scene).SamplePosition(Vec3(0.0f), probe, 1.0f);
+    // The workload answers every path request in the frame it is made; the game spreads them over
+    // frames, and thousands of agents waiting for paths would stand and give up their seek.
+    NavMeshSystem::Get(scene).maxPathsPerFrame = std::max(64, n);
     Counters c;
     Transform* player = &scene.Find("Player")->transform();
     std::vector<Novras*> agents = scene.FindObjectsOfType<Novras>();
