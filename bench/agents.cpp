@@ -5,10 +5,14 @@
 //              SeekState, LineOfSightTrigger, seek-to-patrol triggers, NavAgent); a catch hands
 //              over to a second patrol on the same route whose timer trigger returns to the first
 //              after 3 s: the workload's catch cool-down, said in level data (no sight lines are
-//              cast during it)
+//              cast during it); the states turn the body at the rate that brings its forward
+//              onto the walking direction in one frame (the controller turns by speed x sin of the
+//              angle left x rate: 180 / (pi x speed x dt) degrees/s, 1719 at 2 m/s, 859 at 4 m/s),
+//              so sight is tested along the way the agent walks, as the workload does
 //   direct     the workload's own loop written straight on the engine's navigation and physics
 //
-//   agents [--n N] [--form framework|direct] [--frames F]
+//   agents [--n N] [--form framework|direct] [--frames F] [--check]
+// --check runs both forms and fails unless their work counters agree (rays and catches within 5 %).
 // Prints the per-frame figures, the work counters and one summary line per form and N. Under
 // valgrind --tool=callgrind --instr-atstart=no only the steady frames (60 on) are measured. On a
 // shared machine, compare runs pinned to one core (taskset -c N) and taken side by side: cores and
@@ -21,11 +25,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/level/LevelLoader.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -37,7 +43,9 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -143,6 +151,9 @@ void BuildLevel(Scene& scene)
             box("Block", {static_cast<float>(cx), 1.5f, static_cast<float>(cz)}, {2, 3, 2});
 }
 
+/// Set-up of the last run: building the level and the agents, baking, the first paths.
+double setupMs = 0.0;
+
 struct FrameStats
 {
     std::vector<double> ms;
@@ -181,12 +192,41 @@ template <typename Fn> FrameStats TimeFrames(Engine& engine, long frames, Fn aft
     return stats;
 }
 
-double PeakMb()
+double PeakKb()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
+    return static_cast<double>(u.ru_maxrss);
 }
+double PeakMb() { return PeakKb() / 1024.0; }
+
+/// This program, to run one form at one N in a process of its own: the peak resident set only grows.
+std::string self = "/proc/self/exe";
+
+/// Runs this program with `args` and returns what it printed.
+std::string RunSelf(const std::string& args)
+{
+    std::string out;
+    if (FILE* p = popen((self + " " + args).c_str(), "r"))
+    {
+        char buf[4096];
+        size_t got;
+        while ((got = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, got);
+        pclose(p);
+    }
+    return out;
+}
+
+/// The number after `key` in `text`, or -1.
+double Field(const std::string& text, const std::string& key)
+{
+    size_t at = text.rfind(" " + key);
+    return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + key.size() + 1);
+}
+
+/// Peak resident set of the same form with no agents (the shared level, the engine), KB.
+double baselineKb = -1.0;
 
 // --- direct form ---------------------------------------------------------------------------
 
@@ -348,16 +388,20 @@ void Report(const char* form, int n, const FrameStats& s, const Counters& c, lon
                 c.rays, c.visible, c.patrolToSeek, c.seekToPatrolCatch, c.seekToPatrolLost, switches, c.catches,
                 c.waypointSwitches, c.waypointExhausted, c.pathQueries, c.pathFailures, c.distance, c.seekingAtEnd);
     (void)extraCounters;
-    std::printf("agents form=%s n=%d median_ms=%.3f p95_ms=%.3f max_ms=%.3f peak_mb=%.0f allocs_per_frame=%.2f "
+    const double kbPerAgent = n > 0 && baselineKb >= 0 ? (PeakKb() - baselineKb) / n : 0.0;
+    std::printf("agents form=%s n=%d setup_ms=%.1f median_ms=%.3f us_per_agent=%.3f p95_ms=%.3f max_ms=%.3f "
+                "peak_mb=%.1f kb_per_agent=%.2f allocs_per_frame=%.2f "
                 "rays=%ld catches=%ld path_failures=%ld waypoint_exhausted=%ld\n",
-                form, n, s.Median(), s.Percentile(0.95), s.Max(), PeakMb(),
+                form, n, setupMs, s.Median(), n > 0 ? 1000.0 * s.Median() / n : 0.0, s.Percentile(0.95), s.Max(),
+                PeakMb(), kbPerAgent,
                 frames > 0 ? static_cast<double>(s.allocationsSteady) / static_cast<double>(frames) : 0.0, c.rays,
                 c.catches, c.pathFailures, c.waypointExhausted);
     std::fflush(stdout);
 }
 
-void RunDirect(int n, long frames)
+Counters RunDirect(int n, long frames)
 {
+    const auto setupStart = Clock::now();
     Engine engine;
     engine.time.fixedDeltaTime = static_cast<float>(dt);
     Scene& scene = engine.NewScene("Agents");
@@ -390,10 +434,12 @@ void RunDirect(int n, long frames)
     auto& driver = driverObject.AddComponent<DirectDriver>();
     driver.world = &w;
     std::printf("placement: %ld rejected centres\n", rejected);
+    setupMs = std::chrono::duration<double, std::milli>(Clock::now() - setupStart).count();
     FrameStats stats = TimeFrames(engine, frames, [] {});
     for (const DirectAgent& a : w.agents)
         w.c.seekingAtEnd += a.seeking ? 1 : 0;
     Report("direct", n, stats, w.c, frames);
+    return w.c;
 }
 // --- framework form ------------------------------------------------------------------------
 
@@ -416,22 +462,22 @@ std::string FrameworkLevel(const std::vector<Placement>& places)
     // body for that). Nothing collides with it; only sight lines meet it.
     j += ",{\"name\":\"Player\",\"tag\":\"Player\",\"position\":[25,0,0],\"components\":[{\"type\":"
          "\"SphereCollider\",\"radius\":0.5}]}";
-    j += ",{\"name\":\"Routes\",\"children\":[";
+    // Each route is a root object of its own: a reference finds a root by name at once, while it
+    // looks through a parent's children one by one.
     for (size_t i = 0; i < places.size(); ++i)
     {
-        j += std::string(i ? "," : "") + "{\"name\":\"R" + std::to_string(i) + "\",\"children\":[";
+        j += ",{\"name\":\"R" + std::to_string(i) + "\",\"children\":[";
         for (int k = 0; k < 4; ++k)
             j += std::string(k ? "," : "") + "{\"name\":\"W" + std::to_string(k) + "\",\"position\":" +
                  vec(places[i].waypoints[k]) + "}";
         j += "]}";
     }
-    j += "]}";
     for (size_t i = 0; i < places.size(); ++i)
     {
         const Placement& p = places[i];
         Vec3 f = math::Normalized(p.waypoints[p.first] - p.centre);
         float yaw = std::atan2(f.x, f.z) * math::rad2Deg;
-        std::string route = "/Routes/R" + std::to_string(i) + "/W";
+        std::string route = "/R" + std::to_string(i) + "/W";
         // The route starts at the agent's first waypoint, as the workload does.
         std::string points;
         for (int k = 0; k < 4; ++k)
@@ -452,8 +498,9 @@ struct PlayerMover : Component
     void OnUpdate(float) override { transform().SetPosition(PlayerAt(frame++)); }
 };
 
-void RunFramework(int n, long frames)
+Counters RunFramework(int n, long frames)
 {
+    const auto setupStart = Clock::now();
     Engine engine;
     long rejected = 0;
     std::vector<Placement> places = Place(n, rejected);
@@ -470,20 +517,18 @@ void RunFramework(int n, long frames)
     // Bake the navigation mesh now, as set-up: left to the first path request it would land in frame 0.
     NavMeshHit probe;
     NavMeshSystem::Get(scene).SamplePosition(Vec3(0.0f), probe, 1.0f);
+    // The workload answers every path request in the frame it is made; the game spreads them over
+    // frames, and thousands of agents waiting for paths would stand and give up their seek.
+    NavMeshSystem::Get(scene).maxPathsPerFrame = std::max(64, n);
     Counters c;
     Transform* player = &scene.Find("Player")->transform();
     std::vector<Novras*> agents = scene.FindObjectsOfType<Novras>();
-    std::vector<Vec3> last(agents.size());
-    // Waypoint switches are read off the current patrol state's target between frames (entering a
-    // patrol picks the route's next point, which is no switch); one made farther than the waypoint
-    // radius (and the frame's step) from the old point is "exhausted". No agent is in a state
-    // before its first frame.
-    std::vector<PatrolState*> patrols(agents.size());
-    std::vector<Transform*> targets(agents.size());
-    for (size_t i = 0; i < agents.size(); ++i)
+    // Every counter is a running total kept where the work is done (the physics world's rays, the
+    // agents' clear sight lines, the navigation's requests and distance walked, the patrols' points
+    // reached, the switches as they happen) and read once after the last frame: reading per-agent
+    // memory between frames would warm the cache for the next timed frame.
+    for (Novras* a : agents)
     {
-        Novras* a = agents[i];
-        last[i] = a->transform().position();
         a->onStateChanged.Add([&c, a, player](BaseState* now, BaseState* before) {
             if (!before || !now)
                 return;
@@ -513,43 +558,67 @@ void RunFramework(int n, long frames)
     PhysicsWorld& physics = scene.System<PhysicsWorld>();
     const NavMeshSystem::PathStats before = NavMeshSystem::Get(scene).pathStats();
     const long raysBefore = physics.rayCastCount;
-    // Outside the timed frame: distance walked, read from the transforms, and waypoint switches.
-    FrameStats stats = TimeFrames(engine, frames, [&] {
-        for (size_t i = 0; i < agents.size(); ++i)
-        {
-            Vec3 p = agents[i]->transform().position();
-            Vec3 d = p - last[i];
-            d.y = 0;
-            c.distance += std::sqrt(glm::dot(d, d));
-            last[i] = p;
-            auto* patrol = dynamic_cast<PatrolState*>(agents[i]->currentState());
-            Transform* target = patrol ? patrol->GetCurrentPatrolTarget() : nullptr;
-            if (patrol && patrol == patrols[i] && target != targets[i])
-            {
-                ++c.waypointSwitches;
-                if (targets[i])
-                {
-                    Vec3 w = targets[i]->position() - p;
-                    w.y = 0;
-                    const float reach = waypointRadius + patrolSpeed * static_cast<float>(dt);
-                    c.waypointExhausted += glm::dot(w, w) < reach * reach ? 0 : 1;
-                }
-            }
-            patrols[i] = patrol;
-            targets[i] = target;
-        }
-    });
+    setupMs = std::chrono::duration<double, std::milli>(Clock::now() - setupStart).count();
+    // What the level holds once built, pools and heap: the steady part of the peak.
+    std::printf("  memory in use after set-up: heap %.0f KB, object pools %.0f KB\n",
+                static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1024.0,
+                static_cast<double>(ObjectPool::LiveBytes()) / 1024.0);
+    std::vector<long> reachedBefore;
     for (Novras* a : agents)
+        for (const auto& s : a->states)
+            if (auto* patrol = dynamic_cast<PatrolState*>(s.get()))
+                reachedBefore.push_back(patrol->pointsReached);
+    FrameStats stats = TimeFrames(engine, frames, [] {});
+    size_t r = 0;
+    for (Novras* a : agents)
+    {
         c.seekingAtEnd += dynamic_cast<SeekState*>(a->currentState()) ? 1 : 0;
-    c.rays = physics.rayCastCount - raysBefore;
-    for (Novras* a : agents)
         c.visible += a->clearSightLineCount(); // none is cast before the first frame
+        for (const auto& s : a->states)
+            if (auto* patrol = dynamic_cast<PatrolState*>(s.get()))
+                c.waypointSwitches += patrol->pointsReached - reachedBefore[r++];
+        // A patrol only moves on when it reaches its point: one left standing short of it, its path
+        // at an end, is the framework's form of an exhausted path.
+        if (auto* patrol = dynamic_cast<PatrolState*>(a->currentState()))
+        {
+            auto* navAgent = a->gameObject().GetComponent<NavAgent>();
+            Transform* target = patrol->GetCurrentPatrolTarget();
+            if (navAgent && target && !navAgent->hasPath() && !navAgent->pathPending() &&
+                math::SqrDistance(target->position(), a->transform().position()) >
+                    patrol->pointDistanceThreshold * patrol->pointDistanceThreshold)
+                ++c.waypointExhausted;
+        }
+    }
+    c.rays = physics.rayCastCount - raysBefore;
     const NavMeshSystem::PathStats& after = NavMeshSystem::Get(scene).pathStats();
     c.pathQueries = after.requests - before.requests;
     c.pathFailures = after.failures - before.failures;
+    c.distance = after.walked - before.walked;
     std::printf("  navigation: %ld full path searches, %ld cheap re-targets\n", after.searches - before.searches,
                 after.retargets - before.retargets);
     Report("framework", n, stats, c, frames);
+    return c;
+}
+// The forms do the same work when their counters agree: rays and catches within 5 %, and the
+// counters the workload says must be 0 at 0. Prints each comparison; false when one is off.
+bool CountersAgree(const Counters& framework, const Counters& direct)
+{
+    bool ok = true;
+    auto near = [&](const char* name, double f, double d) {
+        const double off = d != 0 ? (f - d) / d : (f != 0 ? 1.0 : 0.0);
+        const bool good = std::fabs(off) <= 0.05;
+        std::printf("  %s framework=%.1f direct=%.1f off=%+.1f%%%s\n", name, f, d, 100 * off, good ? "" : "  <- off");
+        ok = ok && good;
+    };
+    auto zero = [&](const char* name, long f, long d) {
+        std::printf("  %s framework=%ld direct=%ld%s\n", name, f, d, f || d ? "  <- not 0" : "");
+        ok = ok && !f && !d;
+    };
+    near("rays", static_cast<double>(framework.rays), static_cast<double>(direct.rays));
+    near("catches", static_cast<double>(framework.catches), static_cast<double>(direct.catches));
+    zero("path_failures", framework.pathFailures, direct.pathFailures);
+    zero("waypoint_exhausted", framework.waypointExhausted, direct.waypointExhausted);
+    return ok;
 }
 } // namespace
 
@@ -558,6 +627,7 @@ int main(int argc, char** argv)
     std::vector<int> ns = {10, 100, 1000, 5000};
     std::vector<std::string> forms = {"framework", "direct"};
     long frames = 1200;
+    bool check = false, alone = false, peakOnly = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string a = argv[i];
@@ -567,21 +637,66 @@ int main(int argc, char** argv)
             forms = {argv[++i]};
         else if (a == "--frames" && i + 1 < argc)
             frames = std::atol(argv[++i]);
+        else if (a == "--check")
+            check = true;
+        else if (a == "--alone") // one run in this process (as the runs below are made)
+            alone = true;
+        else if (a == "--peak-only") // the set-up and frames, then only the peak resident set
+            peakOnly = alone = true;
         else
         {
-            std::fprintf(stderr, "usage: agents [--n N] [--form framework|direct] [--frames F]\n");
+            std::fprintf(stderr, "usage: agents [--n N] [--form framework|direct] [--frames F] [--check]\n");
             return 2;
         }
     }
+    char exe[4096];
+    const ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (len > 0)
+        self = std::string(exe, static_cast<size_t>(len));
     Log::SetConsole(false);
     RegisterAllTypes();
-    for (const std::string& form : forms)
+    if (check)
+    {
+        bool ok = true;
         for (int n : ns)
         {
-            if (form == "direct")
-                RunDirect(n, frames);
-            else
-                RunFramework(n, frames);
+            const Counters framework = RunFramework(n, frames);
+            const Counters direct = RunDirect(n, frames);
+            std::printf("counters n=%d frames=%ld:\n", n, frames);
+            ok = CountersAgree(framework, direct) && ok;
         }
+        std::printf("%s\n", ok ? "counters agree" : "counters differ");
+        return ok ? 0 : 1;
+    }
+    if (alone)
+    {
+        const std::string& form = forms.front();
+        const int n = ns.front();
+        if (!peakOnly)
+            baselineKb = Field(RunSelf("--peak-only --n 0 --form " + form + " --frames " + std::to_string(frames)),
+                               "peak_kb=");
+        if (form == "direct")
+            RunDirect(n, frames);
+        else
+            RunFramework(n, frames);
+        if (peakOnly)
+            std::printf(" peak_kb=%.0f\n", PeakKb());
+        return 0;
+    }
+    // Each run in a process of its own, so that each peak is its own.
+    for (int n : ns)
+    {
+        double medians[2] = {-1, -1};
+        for (const std::string& form : forms)
+        {
+            std::string out = RunSelf("--alone --n " + std::to_string(n) + " --form " + form + " --frames " +
+                                      std::to_string(frames));
+            std::fputs(out.c_str(), stdout);
+            medians[form == "direct"] = Field(out, "median_ms=");
+        }
+        if (medians[0] > 0 && medians[1] > 0)
+            std::printf("agents n=%d framework_over_direct=%.2f\n", n, medians[0] / medians[1]);
+        std::fflush(stdout);
+    }
     return 0;
 }

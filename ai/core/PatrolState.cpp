@@ -160,6 +160,13 @@ void PatrolState::Init(Novras& fsm)
     }
     if (!rotationHelper)
     {
+        // The agent's other patrols face the same point: one helper serves them all.
+        for (Transform* child : agent.children())
+            if (child->gameObject().name == "RotationHelper" && child->localPosition() == Vec3(0.0f, 0.0f, 1.0f))
+                rotationHelper = child;
+    }
+    if (!rotationHelper)
+    {
         GameObject& helper = scene().CreateObject("RotationHelper", &agent);
         helper.transform().SetLocalPosition(Vec3(0.0f, 0.0f, 1.0f));
         rotationHelper = &helper.transform();
@@ -268,7 +275,10 @@ Vec3 PatrolState::GetNextMovement(Novras& fsm)
     }
     const Vec3 dest = PointPosition(*point);
     if (CheckIfWithinThreshold(from, dest, GetSquarePointDistanceThreshold(pointDistanceThreshold)))
+    {
+        ++pointsReached;
         AdvancePatrolPoint();
+    }
     return dest;
 }
 

@@ -61,6 +61,8 @@ public:
     ContinuePatrolMode continuePatrolMode = ContinuePatrolMode::NearestNextNode;
     /// Follow-up state when a Once route is done. Level data.
     ComponentRef<BaseState> patrolEndedState;
+    /// Route points reached so far (a running total for statistics; entering the state is none).
+    long pointsReached = 0;
 
     std::string DefaultDisplayName() const override { return "Patrol"; }
     Vec3 GetNextMovement(Novras& fsm) override;

@@ -36,6 +36,7 @@ void SeekState::Init(Novras& fsm)
         encircleOffset = Vec3(std::cos(a), 0.0f, std::sin(a)) * distanceToTargetThreshold;
     }
     standStill.Release();
+    holdingGoal = false;
 }
 
 bool SeekState::Reason(Novras& fsm)
@@ -99,7 +100,14 @@ void SeekState::Action(Novras& fsm)
         // an encircling agent stands off at twice the arrival distance.
         const Vec3 goal = GetNextMovement(fsm) + EncircleOffset();
         targetPosition = goal;
-        fsm.MoveAgent(goal, movementSpeed, rotationSpeed, nullptr);
+        // Half a millisecond of slack: a period of whole frames is not lost to the clock's rounding.
+        if (repathInterval > 0.0f && (!holdingGoal || Now() - heldSince >= repathInterval - 5e-4))
+        {
+            heldGoal = goal;
+            heldSince = Now();
+            holdingGoal = true;
+        }
+        fsm.MoveAgent(repathInterval > 0.0f ? heldGoal : goal, movementSpeed, rotationSpeed, nullptr);
         if (movement.IsStuck(Now(), AgentPosition(fsm)))
             fsm.ChangeActiveState(noMovementState.get());
     }
@@ -126,6 +134,7 @@ void SeekState::Describe(TypeBuilder<SeekState>& type)
         .Field("encircleTarget", &SeekState::encircleTarget)
         .Field("destroyTargetWhenReached", &SeekState::destroyTargetWhenReached)
         .Field("getAsCloseAsPossible", &SeekState::getAsCloseAsPossible)
-        .Field("noMovementState", &SeekState::noMovementState);
+        .Field("noMovementState", &SeekState::noMovementState)
+        .Field("repathInterval", &SeekState::repathInterval);
 }
 } // namespace ft

@@ -31,6 +31,10 @@ public:
     bool getAsCloseAsPossible = false;
     /// Follow-up when the agent is stuck. Level data.
     ComponentRef<BaseState> noMovementState;
+    /// Least time between two new destinations for the walk, seconds; between them the agent walks
+    /// to where the target was (arrival is still judged against where it is now). 0 follows the
+    /// target every frame. Level data.
+    float repathInterval = 0.0f;
 
     std::string DefaultDisplayName() const override { return "Seek"; }
     Vec3 GetNextMovement(Novras& fsm) override;
@@ -60,5 +64,9 @@ private:
     /// Real time of the next allowed path search after a failed one.
     double nextCheck = 0.0;
     StandStill standStill;
+    /// The destination walked to under `repathInterval`, and when it was chosen.
+    Vec3 heldGoal{0.0f};
+    double heldSince = 0.0;
+    bool holdingGoal = false;
 };
 } // namespace ft

@@ -45,11 +45,28 @@ inline float YawOf(const Vec3& forward) { return std::atan2(forward.x, forward.z
 
 void Route::Allocate()
 {
-    corners.resize(nav::maxCorners);
-    cornerFlags.resize(nav::maxCorners);
-    cornerRefs.resize(nav::maxCorners);
-    toEnd.resize(nav::maxCorners);
-    corridor.resize(nav::maxPathPolys);
+    // Sized for a short path: sized for the longest, thousands of agents would hold kilobytes
+    // each they never use. A longer path grows them once, and they keep that size.
+    FitCorners(initialCorners);
+    FitCorridor(initialPolys);
+}
+
+void Route::FitCorners(int n)
+{
+    const size_t want = static_cast<size_t>(std::min(n, maxCorners));
+    if (corners.size() >= want)
+        return;
+    corners.resize(want);
+    cornerFlags.resize(want);
+    cornerRefs.resize(want);
+    toEnd.resize(want);
+}
+
+void Route::FitCorridor(int n)
+{
+    const size_t want = static_cast<size_t>(std::min(n, maxPathPolys));
+    if (corridor.size() < want)
+        corridor.resize(want);
 }
 
 // ---- Registration and flags ---------------------------------------------------------------------
@@ -260,9 +277,11 @@ bool NavMeshSystem::Impl::Retarget(int i)
     // Only a goal that slid in the open is cheap; round a wall a real search finds the better way.
     if (Horizontal2(reached - r.goal) > 1e-6f || visited[visitedCount - 1] != r.goalRef)
         return false;
+    r.FitCorridor(r.corridorCount + visitedCount);
     dtPolyRef* tail = r.corridor.data() + r.polyIndex;
     const int tailCount = dtMergeCorridorEndMoved(tail, r.corridorCount - r.polyIndex,
-                                                  nav::maxPathPolys - r.polyIndex, visited, visitedCount);
+                                                  static_cast<int>(r.corridor.size()) - r.polyIndex, visited,
+                                                  visitedCount);
     r.corridorCount = r.polyIndex + tailCount;
     r.planned = r.goal;
     r.drift += moved;
@@ -290,9 +309,14 @@ void NavMeshSystem::Impl::Plan(int i)
         return;
     }
     int n = 0;
-    const dtStatus st = query->findPath(poly[k], r.goalRef, &pos[k].x, &r.goal.x, &filter, r.corridor.data(), &n,
+    const dtStatus st = query->findPath(poly[k], r.goalRef, &pos[k].x, &r.goal.x, &filter, polyScratch.data(), &n,
                                         nav::maxPathPolys);
     ResetRoute(i);
+    if (n > 0)
+    {
+        r.FitCorridor(n);
+        std::copy_n(polyScratch.begin(), n, r.corridor.begin());
+    }
     if (dtStatusFailed(st) || n == 0)
     {
         r.status = NavPath::Invalid;
@@ -352,9 +376,23 @@ bool NavMeshSystem::Impl::RefreshCorners(int i, bool goalWellInside)
         }
     }
     else
+    {
+        // Into the shared scratch first: the route's own arrays are only as long as its paths so far.
         st = query->findStraightPath(&pos[k].x, &r.planned.x, r.corridor.data() + r.polyIndex, count,
-                                     &r.corners[0].x, r.cornerFlags.data(), r.cornerRefs.data(), &nc,
+                                     cornerScratch.data(), flagScratch.data(), refScratch.data(), &nc,
                                      nav::maxCorners, 0);
+        if (!dtStatusFailed(st) && nc > 0)
+        {
+            r.FitCorners(nc);
+            for (int c = 0; c < nc; ++c)
+            {
+                const size_t s = static_cast<size_t>(c);
+                r.corners[s] = Vec3(cornerScratch[3 * s], cornerScratch[3 * s + 1], cornerScratch[3 * s + 2]);
+                r.cornerFlags[s] = flagScratch[s];
+                r.cornerRefs[s] = refScratch[s];
+            }
+        }
+    }
     if (dtStatusFailed(st) || nc == 0)
         return false;
     r.cornerCount = nc;
@@ -530,6 +568,7 @@ void NavMeshSystem::Impl::Walk(int i, float dt)
         dNext = math::Magnitude(toNext);
     }
     pos[k] = p;
+    stats.walked += moved;
     if (r.next != nextBefore)
         SetFlag(i, nav::Facing, false);
     if (atLink)

@@ -94,9 +94,11 @@ void NavMeshSystem::Impl::Avoid(int i, float dt, const unsigned short* near, int
                                                &visitedCount, maxVisited)) ||
         visitedCount == 0)
         return;
+    r.FitCorridor(r.corridorCount + visitedCount);
     dtPolyRef* tail = r.corridor.data() + r.polyIndex;
     const int tailCount = dtMergeCorridorStartMoved(tail, r.corridorCount - r.polyIndex,
-                                                    nav::maxPathPolys - r.polyIndex, visited, visitedCount);
+                                                    static_cast<int>(r.corridor.size()) - r.polyIndex, visited,
+                                                    visitedCount);
     r.corridorCount = r.polyIndex + tailCount;
     poly[k] = r.corridor[static_cast<size_t>(r.polyIndex)];
     reached.y = SurfaceHeight(poly[k], reached);

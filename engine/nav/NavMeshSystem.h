@@ -78,6 +78,8 @@ public:
     struct PathStats
     {
         long requests = 0, searches = 0, retargets = 0, failures = 0;
+        /// Metres walked along paths by all agents together.
+        double walked = 0.0;
     };
     const PathStats& pathStats() const;
     /// Runs every waiting path request now, without the per-frame limit.

@@ -26,6 +26,9 @@ namespace nav
 {
 constexpr int maxPathPolys = 256;
 constexpr int maxCorners = 64;
+/// What a route holds before its first longer path.
+constexpr int initialCorners = 8;
+constexpr int initialPolys = 32;
 constexpr int maxNodes = 4096;
 constexpr int maxNeighbours = 6;
 constexpr int maxVisited = 16;
@@ -93,6 +96,9 @@ struct Route
     float linkProgress = 0.0f;
 
     void Allocate();
+    /// Room for `n` corners (or corridor entries), up to the most a path has.
+    void FitCorners(int n);
+    void FitCorridor(int n);
     void Clear()
     {
         cornerCount = 0;

@@ -23,6 +23,7 @@ namespace ft
 void* ObjectPool::Allocate(std::size_t size) { return ::operator new(size); }
 void ObjectPool::Free(void* block, std::size_t) noexcept { ::operator delete(block); }
 std::size_t ObjectPool::LiveBlocks() { return 0; }
+std::size_t ObjectPool::LiveBytes() { return 0; }
 #else
 namespace
 {
@@ -50,6 +51,7 @@ struct Pools
     std::byte* regionCursor = nullptr; // next unused chunk of the newest region
     std::byte* regionEnd = nullptr;
     std::size_t live = 0;
+    std::size_t liveBytes = 0;
 };
 
 // Chunks are cut from 2 MB regions that the kernel may back with one huge page each: thousands
@@ -104,6 +106,7 @@ void* ObjectPool::Allocate(std::size_t size)
     SizeClass& c = p.classes[ClassOf(size)];
     const std::size_t blockBytes = (ClassOf(size) + 1) * granule;
     ++p.live;
+    p.liveBytes += blockBytes;
     if (FreeBlock* b = c.freeList)
     {
         c.freeList = b->next;
@@ -137,11 +140,14 @@ void ObjectPool::Free(void* block, std::size_t size) noexcept
     b->next = c.freeList;
     c.freeList = b;
     --p.live;
+    p.liveBytes -= (ClassOf(size) + 1) * granule;
 }
 
 std::size_t ObjectPool::LiveBlocks()
 {
     return State().live;
 }
+
+std::size_t ObjectPool::LiveBytes() { return State().liveBytes; }
 #endif
 } // namespace ft

@@ -20,6 +20,8 @@ public:
 
     /// Blocks handed out and not given back (for tests and leak checks).
     static std::size_t LiveBlocks();
+    /// Bytes of the blocks handed out and not given back (rounded up to their size class).
+    static std::size_t LiveBytes();
 };
 
 /// A standard allocator over the pools, for per-agent arrays read every frame.

@@ -23,6 +23,7 @@ Scene::~Scene()
     lateList.clear();
     guiList.clear();
     postRenderList.clear();
+    tagIndex.valid = false;
     objectList.clear();
     graveyard.clear();
     componentGraveyard.clear();
@@ -36,6 +37,10 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent)
 {
     objectList.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objectList.back();
+    if (tagIndex.valid && tagIndex.tagChanges == ObjectTag::Changes())
+        tagIndex.lists[o.tag.str()].push_back(&o);
+    else
+        tagIndex.valid = false;
     if (parent)
         o.transform().SetParent(parent, false);
     return o;
@@ -233,19 +238,35 @@ GameObject* Scene::FindImpl(std::string_view path, bool activeOnly) const
 GameObject* Scene::Find(std::string_view nameOrPath) const { return FindImpl(nameOrPath, true); }
 GameObject* Scene::FindIncludingInactive(std::string_view nameOrPath) const { return FindImpl(nameOrPath, false); }
 
+const std::vector<GameObject*>* Scene::TaggedObjects(std::string_view tag) const
+{
+    if (!tagIndex.valid || tagIndex.tagChanges != ObjectTag::Changes())
+    {
+        tagIndex.lists.clear();
+        for (auto& o : objectList)
+            tagIndex.lists[o->tag.str()].push_back(o.get());
+        tagIndex.tagChanges = ObjectTag::Changes();
+        tagIndex.valid = true;
+    }
+    auto it = tagIndex.lists.find(tag);
+    return it == tagIndex.lists.end() ? nullptr : &it->second;
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const
 {
-    for (auto& o : objectList)
-        if (!o->destroyed && o->activeInHierarchy() && o->tag == tag)
-            return o.get();
+    if (const std::vector<GameObject*>* tagged = TaggedObjects(tag))
+        for (GameObject* o : *tagged)
+            if (!o->destroyed && o->activeInHierarchy())
+                return o;
     return nullptr;
 }
 
 void Scene::FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const
 {
-    for (auto& o : objectList)
-        if (!o->destroyed && o->activeInHierarchy() && o->tag == tag)
-            out.push_back(o.get());
+    if (const std::vector<GameObject*>* tagged = TaggedObjects(tag))
+        for (GameObject* o : *tagged)
+            if (!o->destroyed && o->activeInHierarchy())
+                out.push_back(o);
 }
 
 std::vector<GameObject*> Scene::FindObjectsWithTag(std::string_view tag) const
@@ -454,7 +475,10 @@ void Scene::FlushDestroyed()
     }
     for (auto& o : objectList)
         if (o->destroyed)
+        {
             graveyard.push_back(std::move(o));
+            tagIndex.valid = false; // it lists the object that goes now
+        }
     std::erase_if(objectList, [](const std::unique_ptr<GameObject>& o) { return !o; });
     componentGraveyard.clear();
     graveyard.clear();

@@ -126,6 +126,22 @@ private:
     std::string sceneName;
     Scheduler routines;
     std::vector<std::unique_ptr<GameObject>> objectList;
+    /// The objects by tag, each list in creation order, so that a search by tag walks only its
+    /// matches. New objects are appended; a tag change anywhere (tags count their changes) or an
+    /// object leaving the scene has it rebuilt at the next search.
+    struct TagIndex
+    {
+        struct Hash
+        {
+            using is_transparent = void;
+            size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        };
+        std::unordered_map<std::string, std::vector<GameObject*>, Hash, std::equal_to<>> lists;
+        uint64_t tagChanges = 0;
+        bool valid = false;
+    };
+    mutable TagIndex tagIndex;
+    const std::vector<GameObject*>* TaggedObjects(std::string_view tag) const;
     std::vector<Component*> pendingCreation; // batch mode
     std::vector<Component*> pendingStart;
     std::vector<Component*> fixedList, updateList, lateList, guiList, postRenderList;

@@ -163,5 +163,42 @@ TEST_F(SeekTest, WithNoPlayerItStandsStillUntilOneIsThere)
     MakePlayer(h, {5, 0, 5});
     ASSERT_TRUE(StepUntil(10.0, [&] { return agent.fsm.currentState() == &reached; }));
 }
+TEST_F(SeekTest, ARepathIntervalHoldsTheDestinationBetweenNewPaths)
+{
+    // The player walks away every frame; the agent's destination follows it every frame, or only
+    // once per interval (to where the player was then).
+    for (const float interval : {0.0f, 0.5f})
+    {
+        SCOPED_TRACE(interval);
+        SceneHarness scene;
+        AgentBuilder built{scene};
+        GateState& done = built.State<GateState>("Reached");
+        SeekState& s = built.State<SeekState>("Seek");
+        s.seekTargetReachedState = &done;
+        s.movementSpeed = 2.0f;
+        s.repathInterval = interval;
+        built.fsm.initialState = &s;
+        ASSERT_TRUE(NavMeshSystem::Get(scene.scene()).Bake(NavBuildSettings{},
+                                                           {NavSourceMesh::Box({0, -0.5f, 0}, {60, 1, 60})}));
+        NavAgent& nav = built.agentObject.AddComponent<NavAgent>();
+        nav.avoidance = false;
+        GameObject& player = MakePlayer(scene, {6, 0, 0});
+        built.Finish();
+        std::vector<Vec3> destinations;
+        for (int f = 0; f < 128; ++f) // two seconds
+        {
+            player.transform().SetPosition({6, 0, 0.05f * static_cast<float>(f + 1)});
+            scene.StepFrames(1);
+            if (destinations.empty() || destinations.back() != nav.destination())
+                destinations.push_back(nav.destination());
+        }
+        ASSERT_EQ(built.fsm.currentState(), &s);
+        if (interval == 0.0f)
+            EXPECT_GE(destinations.size(), 127u);
+        else
+            EXPECT_EQ(destinations.size(), 4u) << "new paths at 0, 0.5, 1 and 1.5 s";
+    }
+}
+
 } // namespace
 } // namespace ft::aitest

@@ -198,6 +198,31 @@ TEST_F(CoreScene, FindByNamePathTagAndType)
     EXPECT_EQ(h.scene().FindIncludingInactive("Tower1"), &tower);
 }
 
+TEST_F(CoreScene, SearchesByTagFollowCreationTagChangesAndDestruction)
+{
+    // Each step comes after a search, so a stale list of tagged objects would show.
+    GameObject& a = h.Create("A");
+    a.tag = "Enemy";
+    EXPECT_EQ(h.scene().FindObjectsWithTag("Enemy"), (std::vector<GameObject*>{&a}));
+    GameObject& b = h.Create("B");
+    EXPECT_EQ(h.scene().FindObjectsWithTag("Untagged").back(), &b) << "a new object is found under its tag at once";
+    b.tag = "Enemy";
+    EXPECT_EQ(h.scene().FindObjectsWithTag("Enemy"), (std::vector<GameObject*>{&a, &b}));
+    EXPECT_EQ(h.scene().FindWithTag("Enemy"), &a);
+    a.tag = "Friend";
+    EXPECT_EQ(h.scene().FindObjectsWithTag("Enemy"), (std::vector<GameObject*>{&b}));
+    EXPECT_EQ(h.scene().FindWithTag("Friend"), &a);
+    GameObject& c = h.Create("C");
+    c.tag = "Enemy";
+    h.scene().Destroy(&b); // at the end of the frame
+    h.StepFrames(1);
+    EXPECT_EQ(h.scene().FindObjectsWithTag("Enemy"), (std::vector<GameObject*>{&c}));
+    GameObject& d = h.Create("D");
+    d.tag = "Enemy";
+    EXPECT_EQ(h.scene().FindObjectsWithTag("Enemy"), (std::vector<GameObject*>{&c, &d}));
+    EXPECT_EQ(h.scene().FindWithTag("Nobody"), nullptr);
+}
+
 TEST_F(CoreScene, OnlyARealTagChangeIsCounted)
 {
     // Cached tag searches trust the count: it must move on every change, and only then.
