@@ -11,7 +11,7 @@ const char* UsageLine()
 {
     return "usage: fourtowers [--level FILE] [--headless --seconds S] [--seed N] [--autopilot win|lose] "
            "[--controls touch|keyboard] [--record FILE | --replay FILE] [--screenshot FILE.png --frames N] "
-           "[--player rigidbody|motor] [--look pixel] "
+           "[--player rigidbody|motor] [--look pixel] [--bake] "
            "[--width W --height H] [--check FILE]";
 }
 
@@ -32,6 +32,7 @@ std::string HelpText()
            "  --check FILE           check a level file: exit 0 when clean, 1 with its problems listed\n"
            "  --player rigidbody|motor  the rigid-body player (default) or the character-motor one\n"
            "  --look pixel           play through the pixel-art look\n"
+           "  --bake                 bake the shipped levels' navigation meshes and store them beside them\n"
            "  --help, -h             show this help\n";
 }
 
@@ -170,6 +171,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!value(o.screenshot) || !CheckScreenshotName(o.screenshot, error))
                 return std::nullopt;
         }
+        else if (a == "--bake")
+            o.bake = true;
         else if (a == "--check")
         {
             if (!value(o.check))

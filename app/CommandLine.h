@@ -24,6 +24,7 @@ struct Options
     int width = 1280;
     int height = 720;
     std::string check;
+    bool bake = false; ///< --bake: bake the shipped levels' navigation meshes anew and store them
     std::string look; ///< "" or "pixel": the pixel-art camera pass over any level
     bool help = false; ///< --help or -h: print HelpText() and exit 0
 };

@@ -14,6 +14,7 @@
 #include "engine/input/InputSession.h"
 #include "engine/level/LevelCheck.h"
 #include "engine/level/LevelLoader.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
@@ -176,6 +177,37 @@ std::optional<Options> OpenInputSession(const Options& commandLine, InputSession
 }
 } // namespace
 
+// --bake: every level directly in levels/ is loaded and played for a few frames with its bakes
+// run in full, and each bake is stored beside its level for the next start to load.
+int BakeShippedLevels()
+{
+    std::vector<std::filesystem::path> levels;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Paths::Level(""), ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            levels.push_back(entry.path());
+    std::sort(levels.begin(), levels.end());
+    NavBakeCache::SetWriteStored(true);
+    int failed = 0;
+    for (const std::filesystem::path& level : levels)
+    {
+        Random::InitState(1);
+        Engine engine;
+        std::vector<LoadProblem> problems;
+        if (!LevelLoader::Load(engine, level.string(), problems))
+        {
+            for (const LoadProblem& p : problems)
+                Log::Error(p.ToString());
+            ++failed;
+            continue;
+        }
+        for (int frame = 0; frame < 3; ++frame)
+            engine.Frame(1.0 / 60.0);
+    }
+    NavBakeCache::SetWriteStored(false);
+    return failed == 0 ? 0 : 1;
+}
+
 int RunGame(const Options& commandLine)
 {
     RegisterAllTypes();
@@ -187,6 +219,8 @@ int RunGame(const Options& commandLine)
     const Options& options = *opened;
     if (!options.check.empty())
         return RunLevelCheck(options.check);
+    if (options.bake)
+        return BakeShippedLevels();
     Random::InitState(options.seed);
     if (options.headless && !options.screenshot.empty())
     {

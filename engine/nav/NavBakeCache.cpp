@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <type_traits>
 
 namespace ft::NavBakeCache
@@ -205,4 +207,202 @@ void Clear()
 }
 int Hits() { return Cache().hits; }
 int Misses() { return Cache().misses; }
+} // namespace ft::NavBakeCache
+
+// ---- Meshes stored beside their levels --------------------------------------------------------
+
+namespace ft::NavBakeCache
+{
+namespace
+{
+constexpr char magic[8] = {'F', 'T', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr uint32_t storedVersion = 1;
+// A stored file larger than this is not one of ours.
+constexpr std::uintmax_t largestStored = 64ull * 1024 * 1024;
+
+bool writeStored = false;
+
+struct Reader
+{
+    const std::vector<uint8_t>& in;
+    size_t at = 0;
+    bool ok = true;
+    template <typename T> T Get()
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        T v{};
+        if (!ok || in.size() - at < sizeof(T))
+        {
+            ok = false;
+            return v;
+        }
+        std::memcpy(&v, in.data() + at, sizeof(T));
+        at += sizeof(T);
+        return v;
+    }
+    Vec3 GetVec3()
+    {
+        const float x = Get<float>(), y = Get<float>(), z = Get<float>();
+        return {x, y, z};
+    }
+    bool Bytes(size_t n, std::vector<uint8_t>& out)
+    {
+        if (!ok || in.size() - at < n)
+            return ok = false;
+        out.assign(in.begin() + static_cast<std::ptrdiff_t>(at), in.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+        return true;
+    }
+};
+} // namespace
+
+std::string StoredPathFor(const std::string& levelFile)
+{
+    std::filesystem::path p(levelFile);
+    if (levelFile.empty() || p.extension() != ".json" || !std::filesystem::is_regular_file(p))
+        return "";
+    return p.replace_extension(".navmesh").string();
+}
+
+void SetWriteStored(bool on) { writeStored = on; }
+bool WriteStoredOn() { return writeStored; }
+
+bool WriteStored(const std::string& path, const Key& key, const NavBuildResult& result, std::string& error)
+{
+    if (!result.mesh)
+    {
+        error = "no mesh to store";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    Writer w{bytes};
+    bytes.insert(bytes.end(), std::begin(magic), std::end(magic));
+    w.Put(storedVersion);
+    w.Put(key.hash);
+    w.Put(static_cast<uint64_t>(key.bytes.size()));
+    bytes.insert(bytes.end(), key.bytes.begin(), key.bytes.end());
+    const dtNavMeshParams params = *result.mesh->getParams();
+    for (float f : params.orig)
+        w.Put(f);
+    w.Put(params.tileWidth);
+    w.Put(params.tileHeight);
+    w.Put(params.maxTiles);
+    w.Put(params.maxPolys);
+    w.Put(result.triangleCount);
+    w.Put(result.tileCount);
+    w.Put(result.polygonCount);
+    w.Put(result.offMeshConnectionCount);
+    w.Put(result.bounds.center);
+    w.Put(result.bounds.extents);
+    w.Put(result.surfaceLift);
+    const dtNavMesh& nav = *result.mesh;
+    std::vector<const dtMeshTile*> tiles;
+    for (int i = 0; i < nav.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = nav.getTile(i); t && t->header && t->data && t->dataSize > 0)
+            tiles.push_back(t);
+    w.Put(static_cast<uint32_t>(tiles.size()));
+    for (const dtMeshTile* t : tiles)
+    {
+        w.Put(static_cast<uint32_t>(t->dataSize));
+        bytes.insert(bytes.end(), t->data, t->data + t->dataSize);
+    }
+    w.Put(Fnv1a(bytes));
+
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+        {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            error = "could not write " + temporary;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec)
+    {
+        std::filesystem::remove(temporary, ec);
+        error = "could not put " + path + " in place";
+        return false;
+    }
+    return true;
+}
+
+Stored LoadStored(const std::string& path, const Key& key, NavBuildResult& out)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return Stored::None;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > largestStored || size < sizeof(magic) + sizeof(uint64_t))
+        return Stored::Damaged;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+            return Stored::Damaged;
+    }
+    uint64_t sum = 0;
+    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof(sum), sizeof(sum));
+    bytes.resize(bytes.size() - sizeof(sum));
+    if (std::memcmp(bytes.data(), magic, sizeof(magic)) != 0 || Fnv1a(bytes) != sum)
+        return Stored::Damaged;
+    Reader r{bytes, sizeof(magic)};
+    if (r.Get<uint32_t>() != storedVersion)
+        return Stored::OutOfDate;
+    const uint64_t hash = r.Get<uint64_t>();
+    const uint64_t keySize = r.Get<uint64_t>();
+    std::vector<uint8_t> keyBytes;
+    if (!r.ok || keySize > bytes.size() || !r.Bytes(static_cast<size_t>(keySize), keyBytes))
+        return Stored::Damaged;
+    if (hash != key.hash || keyBytes != key.bytes)
+        return Stored::OutOfDate;
+    dtNavMeshParams params{};
+    for (float& f : params.orig)
+        f = r.Get<float>();
+    params.tileWidth = r.Get<float>();
+    params.tileHeight = r.Get<float>();
+    params.maxTiles = r.Get<int>();
+    params.maxPolys = r.Get<int>();
+    NavBuildResult result;
+    result.triangleCount = r.Get<int>();
+    result.tileCount = r.Get<int>();
+    result.polygonCount = r.Get<int>();
+    result.offMeshConnectionCount = r.Get<int>();
+    result.bounds.center = r.GetVec3();
+    result.bounds.extents = r.GetVec3();
+    result.surfaceLift = r.Get<float>();
+    const uint32_t tileCount = r.Get<uint32_t>();
+    if (!r.ok || params.maxTiles <= 0 || tileCount > static_cast<uint32_t>(params.maxTiles))
+        return Stored::Damaged;
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&params)))
+        return Stored::Damaged;
+    std::vector<uint8_t> tile;
+    for (uint32_t i = 0; i < tileCount; ++i)
+    {
+        const uint32_t n = r.Get<uint32_t>();
+        if (!r.ok || n == 0 || !r.Bytes(n, tile))
+            return Stored::Damaged;
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(n), DT_ALLOC_PERM));
+        if (!data)
+            return Stored::Damaged;
+        std::memcpy(data, tile.data(), n);
+        // Detour checks the tile's own magic and version before taking it.
+        if (dtStatusFailed(mesh->addTile(data, static_cast<int>(n), DT_TILE_FREE_DATA, 0, nullptr)))
+        {
+            dtFree(data);
+            return Stored::Damaged;
+        }
+    }
+    if (r.at != bytes.size())
+        return Stored::Damaged;
+    out = std::move(result);
+    out.mesh = std::move(mesh);
+    return Stored::Taken;
+}
 } // namespace ft::NavBakeCache

@@ -298,11 +298,44 @@ bool NavMeshSystem::Bake(const NavBuildSettings& buildSettings, const std::vecto
     // Unchanged inputs give the mesh baked before: no second Recast run for the same level.
     const NavBakeCache::Key key = NavBakeCache::MakeKey(buildSettings, sources, all);
     NavBuildResult result;
-    const bool cached = NavBakeCache::Find(key, result);
-    if (!cached)
+    // --bake runs every bake in full and stores it beside its level.
+    const bool storing = NavBakeCache::WriteStoredOn();
+    const std::string storedPath = NavBakeCache::StoredPathFor(scene().levelFile);
+    std::string_view origin;
+    if (!storing && NavBakeCache::Find(key, result))
+        origin = " (unchanged since an earlier bake: taken from the bake cache)";
+    else if (!storing)
+    {
+        switch (NavBakeCache::LoadStored(storedPath, key, result))
+        {
+        case NavBakeCache::Stored::Taken:
+            origin = " (from the mesh stored beside the level)";
+            NavBakeCache::Store(key, result);
+            break;
+        case NavBakeCache::Stored::OutOfDate:
+            Log::Warning("NavMeshSystem: " + storedPath +
+                         " was baked from other inputs (the level changed since); baking again "
+                         "(fourtowers --bake stores it anew)");
+            break;
+        case NavBakeCache::Stored::Damaged:
+            Log::Warning("NavMeshSystem: " + storedPath + " is damaged; baking again (fourtowers --bake stores it anew)");
+            break;
+        case NavBakeCache::Stored::None:
+            break;
+        }
+    }
+    if (origin.empty())
     {
         result = BuildNavMesh(buildSettings, sources, all);
         NavBakeCache::Store(key, result);
+        if (storing && !storedPath.empty() && result.mesh && result.error.empty())
+        {
+            std::string error;
+            if (NavBakeCache::WriteStored(storedPath, key, result, error))
+                Log::Info("NavMeshSystem: stored " + storedPath);
+            else
+                Log::Error("NavMeshSystem: " + error);
+        }
     }
     if (!result.error.empty())
     {
@@ -311,7 +344,7 @@ bool NavMeshSystem::Bake(const NavBuildSettings& buildSettings, const std::vecto
     }
     settings = buildSettings;
     impl->links = std::move(linkOwners);
-    return Install(std::move(result), cached);
+    return Install(std::move(result), origin);
 }
 
 bool NavMeshSystem::BakeFromScene()
@@ -328,7 +361,7 @@ bool NavMeshSystem::Rebuild()
     return BakeFromScene();
 }
 
-bool NavMeshSystem::Install(NavBuildResult result, bool fromCache)
+bool NavMeshSystem::Install(NavBuildResult result, std::string_view origin)
 {
     Impl& m = *impl;
     NavMeshPtr old = std::move(m.mesh);
@@ -358,7 +391,7 @@ bool NavMeshSystem::Install(NavBuildResult result, bool fromCache)
                       std::to_string(bakeInfo.tileCount) + (bakeInfo.tileCount == 1 ? " tile" : " tiles") +
                       " from " + std::to_string(bakeInfo.triangleCount) + " triangles, " +
                       std::to_string(bakeInfo.offMeshConnectionCount) + " off-mesh connections" +
-                      (fromCache ? " (unchanged since an earlier bake: taken from the bake cache)" : ""));
+                      std::string(origin));
         }
     }
     else

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace ft
@@ -101,7 +102,8 @@ private:
     friend class NavAgent;
     friend class NavLink;
     friend class NavMeshSurface;
-    bool Install(NavBuildResult result, bool fromCache = false);
+    /// `origin` is said after the bake line ("" for a fresh bake).
+    bool Install(NavBuildResult result, std::string_view origin = {});
     bool EnsureMesh();
     /// The mesh polygon under a world point, with the point on it; 0 off the mesh (or without one).
     unsigned int StartOnMesh(const Vec3& world, Vec3& onMesh);
