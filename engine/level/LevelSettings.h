@@ -1,6 +1,7 @@
 #pragma once
 // The level's own settings ("settings" in a level file): gravity, the physics step, layer names and
-// navigation-mesh baking. Header-only, so physics, navigation and drawing can read them without
+// navigation-mesh baking,
+// shadows. Header-only, so physics, navigation and drawing can read them without
 // linking the loader.
 #include "engine/math/Math.h"
 #include "engine/scene/FrameHooks.h"
@@ -41,6 +42,25 @@ struct NavigationSettings
     }
 };
 
+/// How the level is lit and drawn on the device. Level data ("settings"/"render"). A headless run
+/// draws nothing, so none of this costs anything there.
+struct RenderLevelSettings
+{
+    /// The sun casts shadows (a depth map drawn from the sun each frame).
+    bool shadows = true;
+    /// Edge of the square shadow map, texels (256..4096; a power of two suits phones best).
+    int shadowMapSize = 1024;
+    /// Shadows are drawn up to this far from the camera, metres; beyond, nothing casts.
+    float shadowDistance = 45.0f;
+
+    template <typename B> static void Describe(B& type)
+    {
+        type.Field("shadows", &RenderLevelSettings::shadows)
+            .Field("shadowMapSize", &RenderLevelSettings::shadowMapSize)
+            .Field("shadowDistance", &RenderLevelSettings::shadowDistance);
+    }
+};
+
 struct LevelSettings
 {
     static constexpr int layerCount = 32;
@@ -52,6 +72,7 @@ struct LevelSettings
     /// Layer names by number; "" for a layer the level does not name. Layer 0 is "Default".
     std::array<std::string, layerCount> layerNames{"Default"};
     NavigationSettings navigation;
+    RenderLevelSettings render;
 
     /// The layer the level gives this name, or -1.
     int NameToLayer(std::string_view name) const
