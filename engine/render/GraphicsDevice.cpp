@@ -313,7 +313,14 @@ unsigned GraphicsDevice::TextureFor(Texture& texture)
     if (gpu.appliedFilter != filter)
     {
         GLint f = texture.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        GLint minify = f;
+        // Only pictures get a mip chain; render images change every frame.
+        if (texture.filterMode == FilterMode::Trilinear && dynamic_cast<Texture2D*>(&texture))
+        {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            minify = GL_LINEAR_MIPMAP_LINEAR;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         gpu.appliedFilter = filter;
     }
