@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/mission/Alarm.h"
+#include "game/mission/Beacon.h"
 #include "game/mission/DemoDoneState.h"
 #include "game/mission/Doors.h"
 #include "game/mission/ExamplePlayerBodyTarget.h"
@@ -24,5 +25,6 @@ void RegisterMissionTypes(TypeRegistry& registry)
     registry.Add<PlayerStats>("PlayerStats");
     registry.Add<PlayerBuildingStats>("PlayerBuildingStats");
     registry.Add<ExamplePlayerBodyTarget>("ExamplePlayerBodyTarget");
+    registry.Add<Beacon>("Beacon");
 }
 } // namespace ft
