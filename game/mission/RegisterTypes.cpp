@@ -11,6 +11,7 @@
 #include "game/mission/PlayerStats.h"
 #include "game/mission/SpaceShipCheck.h"
 #include "game/mission/TowerCheck.h"
+#include "game/mission/TowersLeftCounter.h"
 
 namespace ft
 {
@@ -26,5 +27,6 @@ void RegisterMissionTypes(TypeRegistry& registry)
     registry.Add<PlayerBuildingStats>("PlayerBuildingStats");
     registry.Add<ExamplePlayerBodyTarget>("ExamplePlayerBodyTarget");
     registry.Add<Beacon>("Beacon");
+    registry.Add<TowersLeftCounter>("TowersLeftCounter");
 }
 } // namespace ft
