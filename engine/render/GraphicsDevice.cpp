@@ -300,8 +300,12 @@ unsigned GraphicsDevice::TextureFor(Texture& texture)
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
     if (gpu.version != texture.version())
     {
+        gpu.bytes = static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4;
         if (auto* image = dynamic_cast<RenderImage*>(&texture))
+        {
             UploadRenderImage(*image, gpu);
+            gpu.bytes += image->depthBits() > 0 ? gpu.bytes : 0; // its depth buffer
+        }
         else if (auto* pic = dynamic_cast<Texture2D*>(&texture))
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width(), pic->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          pic->pixels().data());
@@ -319,6 +323,7 @@ unsigned GraphicsDevice::TextureFor(Texture& texture)
         {
             glGenerateMipmap(GL_TEXTURE_2D);
             minify = GL_LINEAR_MIPMAP_LINEAR;
+            gpu.bytes = static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4 * 4 / 3;
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
@@ -361,6 +366,14 @@ GraphicsDevice::GpuTexture& GraphicsDevice::UploadRenderImage(RenderImage& image
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return gpu;
+}
+
+size_t GraphicsDevice::TextureBytes() const
+{
+    size_t total = static_cast<size_t>(shadowSize) * static_cast<size_t>(shadowSize) * 4;
+    for (const auto& [id, t] : textures)
+        total += t.bytes;
+    return total;
 }
 
 void GraphicsDevice::BeginShadowMap(int size)

@@ -128,6 +128,10 @@ public:
     void Forget(const Mesh& mesh);
     void Forget(const Texture& texture);
 
+    /// Bytes of texture memory this device holds now: pictures (with their mip chains), render
+    /// images and the sun's depth map; the window's own buffers are not counted.
+    size_t TextureBytes() const;
+
     const std::string& versionString() const { return glVersion; }
     const std::string& rendererString() const { return glRenderer; }
 
@@ -143,6 +147,7 @@ private:
         unsigned texture = 0, framebuffer = 0, depthBuffer = 0;
         uint64_t version = 0;
         int appliedFilter = -1, appliedWrap = -1;
+        size_t bytes = 0;
     };
     GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(Texture& texture);
