@@ -4,8 +4,10 @@
 #include "game/mission/GameManager.h"
 #include "game/mission/SpaceShipCheck.h"
 #include "game/mission/TowerCheck.h"
+#include "game/mission/TowersLeftCounter.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/gui/Gui.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -176,6 +178,42 @@ TEST_F(MissionVolumesTest, BeaconsGoDarkWithTheirOwnTowerOnly)
     EXPECT_TRUE(shipBeacon.lit());
     EXPECT_GT(glow(shipBeacon), 1.0f);
     EXPECT_EQ(lamps[0]->GetComponent<MeshRenderer>()->sharedMaterial()->shader(), Shader::Find("Self-Illumin/Diffuse"));
+}
+
+// The corner counter keeps out of the opening messages' way, then counts down the towers, and
+// is drawn by the GUI pass the frame after a tower goes off.
+TEST_F(MissionVolumesTest, TowersLeftCounterShowsAfterTheOpeningAndCountsDown)
+{
+    TowersLeftCounter& counter = h.Create("Hud").AddComponent<TowersLeftCounter>();
+    auto drawn = [this] {
+        std::vector<std::string> texts;
+        for (const Gui::LaidOutLabel& l : Gui::Get(h.engine).labels())
+            if (l.text.rfind("Towers left", 0) == 0 || l.text == "Go to the ship!")
+                texts.push_back(l.text);
+        return texts;
+    };
+    h.StepSeconds(3.0);
+    EXPECT_EQ(counter.Text(), "") << "hidden while the opening messages show";
+    EXPECT_TRUE(drawn().empty());
+    h.StepSeconds(3.5);
+    EXPECT_EQ(drawn(), std::vector<std::string>{"Towers left: 4"});
+
+    VisitTower(player, 3);
+    EXPECT_EQ(drawn(), std::vector<std::string>{"Towers left: 3"});
+    for (int i : {1, 2, 4})
+        VisitTower(player, i);
+    EXPECT_EQ(drawn(), std::vector<std::string>{"Go to the ship!"});
+    Visit(player, ship);
+    EXPECT_TRUE(manager.HasWon());
+    h.StepFrames(1);
+    EXPECT_TRUE(drawn().empty()) << "gone once the game is won";
+}
+
+TEST_F(MissionVolumesTest, TowersLeftCounterShowsAtOnceWhenATowerGoesOffEarly)
+{
+    TowersLeftCounter& counter = h.Create("Hud").AddComponent<TowersLeftCounter>();
+    VisitTower(player, 1);
+    EXPECT_EQ(counter.Text(), "Towers left: 3");
 }
 
 TEST_F(MissionVolumesTest, ShipRemindsOnEveryEarlyVisitAndWinsOnceWithAllFour)
