@@ -115,5 +115,17 @@ int main(int argc, char** argv)
         camera.farClipPlane = player->farClipPlane;
     }
     Measure(engine, "across the base", frames, prefix.empty() ? "" : prefix + "_base.png");
+
+    // With pictures asked for: a guard at 10 m, seen from where it looks, so its face shows.
+    if (GameObject* guard = prefix.empty() ? nullptr : engine.scene().Find("Guard1"))
+    {
+        const Transform& g = guard->transform();
+        overview.transform().SetPosition(g.position() + g.forward() * 10.0f + Vec3(0, 1.8f, 0));
+        overview.transform().SetForward(g.position() + Vec3(0, 1.6f, 0) - overview.transform().position());
+        window.CaptureNextFrame();
+        engine.Frame(1.0 / 60.0);
+        if (!window.hasCapture() || !window.capture().WritePng(prefix + "_guard.png", error))
+            std::fprintf(stderr, "render_demo: no guard picture %s\n", error.c_str());
+    }
     return 0;
 }
