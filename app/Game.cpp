@@ -58,7 +58,12 @@ bool OpenWindow(Engine& engine, const Options& options)
     WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
+    settings.msaaSamples = 4; // smooth edges where the context offers it; plain when it does not
     std::string error;
+    if (engine.Service<Window>().Open(settings, error))
+        return true;
+    settings.msaaSamples = 0;
+    Log::Info("Window: no 4x multisampling (" + error + "); drawing without it");
     if (engine.Service<Window>().Open(settings, error))
         return true;
     Log::Error("Window: " + error);

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "presentation/CombineMeshes.h"
+#include "presentation/GuardAlertCue.h"
 #include "presentation/MoveCamera.h"
 #include "presentation/PixelCamera.h"
 #include "presentation/Rotation.h"
@@ -30,5 +31,6 @@ void RegisterPresentationTypes(TypeRegistry& registry)
     registry.Add<SimpleCameraScroll>("SimpleCameraScroll");
     registry.Add<CombineMeshes>("CombineMeshes");
     registry.Add<SceneGenerator>("SceneGenerator");
+    registry.Add<GuardAlertCue>("GuardAlertCue");
 }
 } // namespace ft

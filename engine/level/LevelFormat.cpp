@@ -16,4 +16,17 @@ const TypeInfo& NavigationType()
     }();
     return info;
 }
+
+const TypeInfo& RenderType()
+{
+    static const TypeInfo info = [] {
+        TypeInfo t;
+        t.name = "RenderLevelSettings";
+        t.cppType = typeid(RenderLevelSettings);
+        TypeBuilder<RenderLevelSettings> builder(t);
+        RenderLevelSettings::Describe(builder);
+        return t;
+    }();
+    return info;
+}
 } // namespace ft::level

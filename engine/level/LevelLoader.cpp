@@ -152,6 +152,7 @@ private:
     void ReadLayers(const json& j);
     void ReadCollisions(const json& j);
     int ReadLayerValue(const json& v);
+    void ReadRender(const json& j);
     void BuildObjects(const json& list, Transform* parent, int depth);
     GameObject* BuildObject(const json& j, Transform* parent, int depth, bool fileRoot);
     GameObject* Instance(const json& templateName, Transform* parent, int depth);
@@ -312,13 +313,41 @@ void LevelBuilder::ReadSettings(const json& j)
             else
                 Error("expected an object of navigation settings");
         }
+        else if (key == "render")
+        {
+            if (v.is_object())
+                ReadRender(v);
+            else
+                Error("expected an object of render settings");
+        }
         else
-            Error("unknown setting; expected gravity, fixedStep, layers, collisions or navigation");
+            Error("unknown setting; expected gravity, fixedStep, layers, collisions, navigation or render");
     }
     if (collisions)
     {
         Scope item(*this, "collisions");
         ReadCollisions(*collisions);
+    }
+}
+
+void LevelBuilder::ReadRender(const json& j)
+{
+    size_t before = problems.size();
+    ReadFields(level::RenderType(), &settings.render, j, *this);
+    if (problems.size() != before)
+        return;
+    const RenderLevelSettings defaults;
+    if (!(settings.render.shadowMapSize >= 256 && settings.render.shadowMapSize <= 4096))
+    {
+        Scope field(*this, "shadowMapSize");
+        Error("expected the shadow map's size from 256 to 4096 texels");
+        settings.render.shadowMapSize = defaults.shadowMapSize;
+    }
+    if (!(settings.render.shadowDistance > 0.0f))
+    {
+        Scope field(*this, "shadowDistance");
+        Error("expected the shadowed distance in metres, above 0");
+        settings.render.shadowDistance = defaults.shadowDistance;
     }
 }
 

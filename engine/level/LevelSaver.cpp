@@ -183,7 +183,8 @@ public:
         json out = {{"gravity", FieldCodec<Vec3>::Write(s.gravity, context)},
                     {"fixedStep", s.fixedStep},
                     {"layers", std::move(layers)},
-                    {"navigation", WriteFields(level::NavigationType(), &s.navigation, context)}};
+                    {"navigation", WriteFields(level::NavigationType(), &s.navigation, context)},
+                    {"render", WriteFields(level::RenderType(), &s.render, context)}};
         if (!s.ignoredCollisions.empty())
         {
             // By name where the level names the layer, so the file reads as it was written.

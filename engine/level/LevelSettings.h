@@ -1,6 +1,7 @@
 #pragma once
 // The level's own settings ("settings" in a level file): gravity, the physics step, layer names,
-// the layer pairs that do not collide, and navigation-mesh baking. Header-only, so physics, navigation and drawing can read them without
+// the layer pairs that do not collide, navigation-mesh baking and shadows. Header-only, so physics,
+// navigation and drawing can read them without
 // linking the loader.
 #include "engine/math/Math.h"
 #include "engine/scene/FrameHooks.h"
@@ -44,6 +45,25 @@ struct NavigationSettings
     }
 };
 
+/// How the level is lit and drawn on the device. Level data ("settings"/"render"). A headless run
+/// draws nothing, so none of this costs anything there.
+struct RenderLevelSettings
+{
+    /// The sun casts shadows (a depth map drawn from the sun each frame).
+    bool shadows = true;
+    /// Edge of the square shadow map, texels (256..4096; a power of two suits phones best).
+    int shadowMapSize = 1024;
+    /// Shadows are drawn up to this far from the camera, metres; beyond, nothing casts.
+    float shadowDistance = 45.0f;
+
+    template <typename B> static void Describe(B& type)
+    {
+        type.Field("shadows", &RenderLevelSettings::shadows)
+            .Field("shadowMapSize", &RenderLevelSettings::shadowMapSize)
+            .Field("shadowDistance", &RenderLevelSettings::shadowDistance);
+    }
+};
+
 struct LevelSettings
 {
     static constexpr int layerCount = 32;
@@ -57,6 +77,7 @@ struct LevelSettings
     /// Layer pairs whose colliders do not touch ("collisions"); every other pair does.
     std::vector<std::array<int, 2>> ignoredCollisions;
     NavigationSettings navigation;
+    RenderLevelSettings render;
 
     /// The layer the level gives this name, or -1.
     int NameToLayer(std::string_view name) const

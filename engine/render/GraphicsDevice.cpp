@@ -78,6 +78,16 @@ GraphicsDevice::GraphicsDevice()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // A one-texel depth map at the far plane: everything compared against it is lit.
+    const GLuint far = 0xffffffffu;
+    glGenTextures(1, &litTexture);
+    glBindTexture(GL_TEXTURE_2D, litTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+
     glGenBuffers(1, &instanceBuffer);
 
     const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -124,6 +134,11 @@ GraphicsDevice::~GraphicsDevice()
             glDeleteRenderbuffers(1, &t.depthBuffer);
     }
     glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &litTexture);
+    if (shadowTexture)
+        glDeleteTextures(1, &shadowTexture);
+    if (shadowFramebuffer)
+        glDeleteFramebuffers(1, &shadowFramebuffer);
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadVbo);
@@ -291,8 +306,12 @@ unsigned GraphicsDevice::TextureFor(Texture& texture)
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
     if (gpu.version != texture.version())
     {
+        gpu.bytes = static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4;
         if (auto* image = dynamic_cast<RenderImage*>(&texture))
+        {
             UploadRenderImage(*image, gpu);
+            gpu.bytes += image->depthBits() > 0 ? gpu.bytes : 0; // its depth buffer
+        }
         else if (auto* pic = dynamic_cast<Texture2D*>(&texture))
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width(), pic->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          pic->pixels().data());
@@ -304,7 +323,15 @@ unsigned GraphicsDevice::TextureFor(Texture& texture)
     if (gpu.appliedFilter != filter)
     {
         GLint f = texture.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        GLint minify = f;
+        // Only pictures get a mip chain; render images change every frame.
+        if (texture.filterMode == FilterMode::Trilinear && dynamic_cast<Texture2D*>(&texture))
+        {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            minify = GL_LINEAR_MIPMAP_LINEAR;
+            gpu.bytes = static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height()) * 4 * 4 / 3;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         gpu.appliedFilter = filter;
     }
@@ -346,6 +373,89 @@ GraphicsDevice::GpuTexture& GraphicsDevice::UploadRenderImage(RenderImage& image
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return gpu;
+}
+
+size_t GraphicsDevice::TextureBytes() const
+{
+    size_t total = static_cast<size_t>(shadowSize) * static_cast<size_t>(shadowSize) * 4;
+    for (const auto& [id, t] : textures)
+        total += t.bytes;
+    return total;
+}
+
+void GraphicsDevice::BeginShadowMap(int size)
+{
+    if (!shadowTexture)
+    {
+        glGenTextures(1, &shadowTexture);
+        glGenFramebuffers(1, &shadowFramebuffer);
+    }
+    if (shadowSize != size)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        // Linear filtering of a comparison texture blends four depth tests: the cheapest PCF.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+        {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%04x", status);
+            Log::Error("Render: shadow map " + std::to_string(size) + " is incomplete (" + code + ")");
+        }
+        shadowSize = size;
+    }
+    // The map may still be bound for reading from the last frame; never draw into a bound one.
+    for (GLenum unit = 0; unit < 8; ++unit)
+    {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        if (static_cast<GLuint>(bound) == shadowTexture)
+            glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void GraphicsDevice::SetShadowMap(const Program& p, std::string_view name, int unit)
+{
+    const Uniform* u = p.Find(name);
+    if (!u || u->type != GL_SAMPLER_2D_SHADOW)
+        return;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, shadowSize > 0 ? shadowTexture : litTexture);
+    glUniform1i(u->location, unit);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GraphicsDevice::SetShadowCasterState()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Both faces cast: thin level pieces and open meshes still throw a shadow.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
 }
 
 void GraphicsDevice::BindTarget(RenderImage* target, const Rect* viewport)

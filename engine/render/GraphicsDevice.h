@@ -26,6 +26,9 @@ struct RenderStats
     int triangles = 0;
     /// Objects drawn (instances count one each).
     int objects = 0;
+    /// Of the frame's cost, what the sun's depth map took (not in the counts above).
+    int shadowDrawCalls = 0;
+    int shadowTriangles = 0;
 };
 
 /// Per-object data of an instanced draw: vertex attributes 4..9 of the mesh shaders.
@@ -89,6 +92,13 @@ public:
     /// "_MainTex" is left to the caller (a mesh's picture, or a Blit's source).
     void ApplyMaterial(const Program& p, const Material& material, int firstUnit);
 
+    /// Makes the sun's square depth map of `size` texels the target (made or resized on demand)
+    /// and clears it; what is drawn next writes only depth.
+    void BeginShadowMap(int size);
+    /// Binds the sun's depth map for filtered depth comparisons ("sampler2DShadow") to `unit`; a
+    /// fully lit one-texel map when none was drawn yet, so the sampler always reads something.
+    void SetShadowMap(const Program& p, std::string_view name, int unit);
+
     /// Draws into the image (its whole area, or `viewport` of it), or into the window: the
     /// whole window for null, a camera's pixel rectangle for a screen region.
     void BindTarget(RenderImage* target, const Rect* viewport = nullptr);
@@ -100,6 +110,9 @@ public:
         Alpha
     };
     void SetState(bool depthTest, bool depthWrite, bool cullBack, Blend blend, bool polygonOffset = false);
+    /// Pushes depth away from the sun in proportion to the slope while casters draw into the
+    /// depth map, so lit surfaces do not shadow themselves.
+    void SetShadowCasterState();
 
     void DrawMeshInstanced(const Mesh& mesh, const InstanceData* instances, int count);
     /// Vertex colours times `tint` (the material colour).
@@ -119,6 +132,10 @@ public:
     int maxImageSize() const { return maxSize; }
     /// An off-screen image could not be made complete: what draws into it shows nothing.
     bool hadIncompleteTarget() const { return incompleteTarget; }
+    /// Bytes of texture memory this device holds now: pictures (with their mip chains), render
+    /// images and the sun's depth map; the window's own buffers are not counted.
+    size_t TextureBytes() const;
+
     const std::string& versionString() const { return glVersion; }
     const std::string& rendererString() const { return glRenderer; }
 
@@ -134,6 +151,7 @@ private:
         unsigned texture = 0, framebuffer = 0, depthBuffer = 0;
         uint64_t version = 0;
         int appliedFilter = -1, appliedWrap = -1;
+        size_t bytes = 0;
     };
     GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(Texture& texture);
@@ -144,6 +162,8 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     unsigned whiteTexture = 0;
+    unsigned shadowTexture = 0, shadowFramebuffer = 0, litTexture = 0;
+    int shadowSize = 0;
     unsigned instanceBuffer = 0;
     unsigned quadVao = 0, quadVbo = 0;
     unsigned streamVao = 0, streamVbo = 0, streamIbo = 0;

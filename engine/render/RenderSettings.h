@@ -8,8 +8,16 @@ namespace ft {
 class RenderSettings : public Component
 {
 public:
-    /// Light reaching every surface, whatever its facing. Level data.
+    /// Light from the sky: what reaches surfaces facing up, and (blended by facing) all others.
+    /// Level data.
     Color ambientLight{0.42f, 0.45f, 0.52f, 1.0f};
+    /// Light bounced off the ground: what reaches surfaces facing down. Unset (alpha 0, the
+    /// default) it is ambientLight, which lights every facing alike.
+    Color ambientGroundLight{0.0f, 0.0f, 0.0f, 0.0f};
+    /// The sky is drawn as a gradient from the fog colour at the horizon to skyTopColor above,
+    /// instead of the camera's flat clear colour.
+    bool skyGradient = false;
+    Color skyTopColor{0.3f, 0.52f, 0.85f, 1.0f};
     bool fog = true;
     /// Fog takes the camera's sky colour, so far things fade into the sky.
     bool fogFromSky = true;

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/level/LevelSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <tuple>
 
 namespace ft {
@@ -41,10 +43,15 @@ BatchKey KeyOf(const MeshDraw& d)
     return {&s, d.mesh->id(), d.material->GetTexture("_MainTex"), s.builtIn() ? nullptr : d.material};
 }
 
+// x: the glow; y: metres per texture repeat when the texture is laid in world units ("_WorldTile").
 InstanceData InstanceOf(const MeshDraw& d)
 {
-    return {d.model, d.material->color().ToVec4(), Vec4(d.material->GetFloat("_IlluminValue", 1.0f), 0, 0, 0)};
+    return {d.model, d.material->color().ToVec4(),
+            Vec4(d.material->GetFloat("_IlluminValue", 1.0f), d.material->GetFloat("_WorldTile", 0.0f), 0, 0)};
 }
+
+// The texture unit the sun's depth map is read from; materials' own textures start at 1.
+constexpr int shadowUnit = 7;
 
 bool IsBlended(const Material& m)
 {
@@ -86,6 +93,10 @@ Environment RenderSystem::EnvironmentFor(const Camera& camera) const
             break;
         }
     env.ambient = {settings->ambientLight.r, settings->ambientLight.g, settings->ambientLight.b};
+    const Color& ground = settings->ambientGroundLight.a > 0.0f ? settings->ambientGroundLight : settings->ambientLight;
+    env.ambientGround = {ground.r, ground.g, ground.b};
+    env.sky = settings->skyGradient;
+    env.skyTop = {settings->skyTopColor.r, settings->skyTopColor.g, settings->skyTopColor.b};
     env.fog = settings->fog;
     Color fogColor = settings->fogFromSky ? camera.clearColor : settings->fogColor;
     env.fogColor = {fogColor.r, fogColor.g, fogColor.b};
@@ -98,6 +109,7 @@ void RenderSystem::Render()
 {
     GraphicsDevice* device = GraphicsDevice::Current();
     RenderStats before = device ? device->stats : RenderStats{};
+    shadowCost = {};
 
     std::vector<Camera*> order;
     for (Camera* c : cameraList)
@@ -139,9 +151,11 @@ void RenderSystem::Render()
     frameStats = {};
     if (device)
     {
-        frameStats.drawCalls = device->stats.drawCalls - before.drawCalls;
-        frameStats.triangles = device->stats.triangles - before.triangles;
-        frameStats.objects = device->stats.objects - before.objects;
+        frameStats.drawCalls = device->stats.drawCalls - before.drawCalls - shadowCost.drawCalls;
+        frameStats.triangles = device->stats.triangles - before.triangles - shadowCost.triangles;
+        frameStats.objects = device->stats.objects - before.objects - shadowCost.objects;
+        frameStats.shadowDrawCalls = shadowCost.drawCalls;
+        frameStats.shadowTriangles = shadowCost.triangles;
     }
 }
 
@@ -201,11 +215,125 @@ void RenderSystem::BindCommon(GraphicsDevice& device, const GraphicsDevice::Prog
     device.SetVec3(p, "u_ambient", env.ambient);
     device.SetVec3(p, "u_fogColor", env.fogColor);
     device.SetVec3(p, "u_fog", {env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f});
+    device.SetVec3(p, "u_ambientGround", env.ambientGround);
+    device.SetMat4(p, "u_shadowMatrix", shadow.worldToMap);
+    device.SetVec4(p, "u_shadow", {shadow.on ? 1.0f : 0.0f, shadow.texel, shadow.normalOffset, shadow.fadeStart});
+    device.SetShadowMap(p, "u_shadowMap", shadowUnit);
+}
+
+ShadowView RenderSystem::FitShadow(const Camera& camera, const Vec3& toSun, float distance, int mapSize)
+{
+    ShadowView view;
+    const float nearD = camera.nearClipPlane;
+    const float farD = std::max(nearD + 0.1f, std::min(distance, camera.farClipPlane));
+    Vec3 corners[8];
+    int k = 0;
+    for (float z : {nearD, farD})
+        for (float y : {0.0f, 1.0f})
+            for (float x : {0.0f, 1.0f})
+                corners[k++] = camera.ViewportToWorldPoint({x, y, z});
+    Vec3 center(0.0f);
+    for (const Vec3& c : corners)
+        center += c / 8.0f;
+    float radius = 0.0f;
+    for (const Vec3& c : corners)
+        radius = std::max(radius, math::Magnitude(c - center));
+    radius = std::ceil(radius);
+
+    Vec3 sun = math::Normalized(toSun);
+    Vec3 up = std::abs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    // Casters up to this far towards the sun from the slice still throw shadows into it.
+    const float behind = 80.0f;
+    Mat4 look = glm::lookAt(Vec3(0.0f), -sun, up);
+    // Whole texels in the sun's view: the same world point lands on the same texel as the view moves.
+    const float texelWorld = 2.0f * radius / static_cast<float>(mapSize);
+    Vec4 c = look * Vec4(center, 1.0f);
+    c.x = std::floor(c.x / texelWorld) * texelWorld;
+    c.y = std::floor(c.y / texelWorld) * texelWorld;
+    Mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - behind,
+                                 -c.z + radius);
+    view.viewProjection = projection * look;
+    Mat4 toUnit = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    view.worldToMap = toUnit * view.viewProjection;
+    view.texel = 1.0f / static_cast<float>(mapSize);
+    view.normalOffset = texelWorld * 1.5f;
+    view.fadeStart = farD * 0.8f;
+    view.on = true;
+    return view;
+}
+
+void RenderSystem::DrawShadowMap(GraphicsDevice& device, const Camera& camera, const Environment& env)
+{
+    static Shader* const caster = Shader::TryFind("Hidden/ShadowCaster");
+    const RenderLevelSettings& settings = LevelInfo::Settings(scene()).render;
+    shadow = {};
+    if (!settings.shadows || camera.orthographic || !caster || env.sunColor == Vec3(0.0f))
+        return;
+    const int size = std::clamp(settings.shadowMapSize, 256, 4096);
+    shadow = FitShadow(camera, env.toSun, settings.shadowDistance, size);
+    Frustum volume = Frustum::FromMatrix(shadow.viewProjection);
+    casterQueue.Clear();
+    for (size_t i = 0; i < rendererList.size(); ++i)
+    {
+        Renderer* r = rendererList[i];
+        if (r->isActiveAndEnabled() && InMask(camera.cullingMask, r->gameObject().layer()) &&
+            volume.Intersects(boundsCache[i]))
+            r->Submit(casterQueue, camera);
+    }
+    std::vector<const MeshDraw*> casters;
+    for (const MeshDraw& d : casterQueue.meshes)
+        if (!IsBlended(*d.material))
+            casters.push_back(&d);
+    GraphicsDevice::Program* p = device.Use(*caster);
+    if (!p)
+    {
+        shadow.on = false;
+        return;
+    }
+    const RenderStats before = device.stats;
+    device.BeginShadowMap(size);
+    device.SetShadowCasterState();
+    device.SetMat4(*p, "u_viewProj", shadow.viewProjection);
+    std::sort(casters.begin(), casters.end(),
+              [](const MeshDraw* a, const MeshDraw* b) { return a->mesh->id() < b->mesh->id(); });
+    for (size_t i = 0; i < casters.size();)
+    {
+        size_t end = i;
+        instances.clear();
+        while (end < casters.size() && casters[end]->mesh == casters[i]->mesh)
+            instances.push_back(InstanceOf(*casters[end++]));
+        device.DrawMeshInstanced(*casters[i]->mesh, instances.data(), static_cast<int>(instances.size()));
+        i = end;
+    }
+    device.SetState(true, true, true, GraphicsDevice::Blend::Off);
+    shadowCost.drawCalls += device.stats.drawCalls - before.drawCalls;
+    shadowCost.triangles += device.stats.triangles - before.triangles;
+    shadowCost.objects += device.stats.objects - before.objects;
+}
+
+void RenderSystem::DrawSky(GraphicsDevice& device, const Camera& camera, const Environment& env)
+{
+    static Shader* const sky = Shader::TryFind("Hidden/Sky");
+    if (!env.sky || !sky || camera.orthographic || camera.clearFlags != Camera::ClearFlags::SolidColor)
+        return;
+    GraphicsDevice::Program* p = device.Use(*sky);
+    if (!p)
+        return;
+    device.SetState(false, false, false, GraphicsDevice::Blend::Off);
+    device.SetMat4(*p, "u_inverseViewProj", glm::inverse(camera.viewProjectionMatrix()));
+    device.SetVec3(*p, "u_cameraPos", camera.transform().position());
+    device.SetVec3(*p, "u_fogColor", env.fogColor);
+    device.SetVec3(*p, "u_skyTop", env.skyTop);
+    device.SetVec3(*p, "u_toSun", env.toSun);
+    device.SetVec3(*p, "u_sunColor", env.sunColor);
+    device.DrawFullscreen();
 }
 
 void RenderSystem::DrawScene(Camera& camera, const std::vector<Renderer*>& visible, GraphicsDevice& device,
                              RenderImage* target, const Rect* viewport)
 {
+    Environment env = EnvironmentFor(camera);
+    DrawShadowMap(device, camera, env);
     device.BindTarget(target, viewport);
     switch (camera.clearFlags)
     {
@@ -218,10 +346,10 @@ void RenderSystem::DrawScene(Camera& camera, const std::vector<Renderer*>& visib
     case Camera::ClearFlags::Nothing:
         break;
     }
+    DrawSky(device, camera, env);
     queue.Clear();
     for (Renderer* r : visible)
         r->Submit(queue, camera);
-    Environment env = EnvironmentFor(camera);
     DrawOpaque(device, camera, env);
     DrawProjectors(device, camera, env);
     DrawBlended(device, camera, env);

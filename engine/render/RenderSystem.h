@@ -58,10 +58,31 @@ struct Environment
     Vec3 toSun{0, 1, 0};
     Vec3 sunColor{1.0f};
     Vec3 ambient{0.4f};
+    /// Ambient light on surfaces facing down (hemisphere ambient).
+    Vec3 ambientGround{0.4f};
+    /// Draw the sky gradient from fogColor at the horizon to skyTop.
+    bool sky = false;
+    Vec3 skyTop{0.3f, 0.5f, 0.85f};
     bool fog = true;
     Vec3 fogColor{0.5f};
     float fogStart = 60.0f;
     float fogEnd = 350.0f;
+};
+
+/// The sun's depth map as the lit shaders read it for one camera.
+struct ShadowView
+{
+    bool on = false;
+    /// World to depth-map coordinates (0..1 on every axis).
+    Mat4 worldToMap{1.0f};
+    /// The volume drawn into the map (its casters).
+    Mat4 viewProjection{1.0f};
+    /// One texel, in map units.
+    float texel = 0.0f;
+    /// How far receivers are pushed along their normal before the test, metres.
+    float normalOffset = 0.0f;
+    /// Camera distance at which shadows start fading out.
+    float fadeStart = 0.0f;
 };
 
 class RenderSystem : public SceneSystem
@@ -88,7 +109,13 @@ public:
 
     void Render() override;
 
-    /// Cost of the last drawn frame (zero headless).
+    /// The depth map volume fitted around the part of the camera's view that gets shadows:
+    /// a sphere around that slice of the view, so the map keeps its size as the view turns,
+    /// moved in whole texels, so shadow edges do not crawl as the camera moves.
+    static ShadowView FitShadow(const Camera& camera, const Vec3& toSun, float distance, int mapSize);
+
+    /// Cost of the last drawn frame (zero headless): the cameras' passes, and apart from them
+    /// the sun's depth map.
     const RenderStats& lastFrame() const { return frameStats; }
     /// Renderers seen by some camera in the last frame.
     int visibleCount() const { return visibleRenderers; }
@@ -106,6 +133,8 @@ private:
     void RenderCamera(Camera& camera, const std::vector<Renderer*>& visible, GraphicsDevice* device);
     void DrawScene(Camera& camera, const std::vector<Renderer*>& visible, GraphicsDevice& device, RenderImage* target,
                    const Rect* viewport);
+    void DrawShadowMap(GraphicsDevice& device, const Camera& camera, const Environment& env);
+    void DrawSky(GraphicsDevice& device, const Camera& camera, const Environment& env);
     void DrawOpaque(GraphicsDevice& device, const Camera& camera, const Environment& env);
     void DrawProjectors(GraphicsDevice& device, const Camera& camera, const Environment& env);
     void DrawBlended(GraphicsDevice& device, const Camera& camera, const Environment& env);
@@ -118,9 +147,12 @@ private:
     std::vector<Projector*> projectorList;
     std::vector<RenderSettings*> settingsList;
     RenderQueue queue;
+    RenderQueue casterQueue;
+    ShadowView shadow;
     std::vector<InstanceData> instances;
     std::vector<Bounds> boundsCache;
     RenderStats frameStats;
+    RenderStats shadowCost;
     int visibleRenderers = 0;
 };
 } // namespace ft

@@ -46,30 +46,73 @@ void main()
 )";
 
 // Lighting and fog shared by the built-in looks; LIT, EMISSION and FOG pick the parts.
+// Lit surfaces take a hemisphere ambient (sky colour from above, ground colour from below), the
+// sun through its shadow map, and repeat their texture in world units when the material asks
+// (params.y metres per repeat), so big boxes do not stretch it.
 constexpr const char* meshFragmentBody = R"(
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_params;
 uniform sampler2D _MainTex;
+uniform sampler2DShadow u_shadowMap;
+uniform mat4 u_shadowMatrix;
+uniform vec4 u_shadow; // on (0 or 1), one texel in map units, normal offset in metres, far fade start
 uniform vec3 u_cameraPos;
 uniform vec3 u_toSun;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
+uniform vec3 u_ambientGround;
 uniform vec3 u_fogColor;
 uniform vec3 u_fog; // start, end, on (0 or 1)
 out vec4 fragColor;
+
+vec2 SurfaceUv(vec3 n)
+{
+    if (v_params.y <= 0.0)
+        return v_uv;
+    // The plane the surface faces most: walls read x or z with height, floors x and z.
+    vec3 a = abs(n);
+    vec3 p = v_worldPos / v_params.y;
+    if (a.y >= a.x && a.y >= a.z)
+        return p.xz;
+    return a.x >= a.z ? p.zy : p.xy;
+}
+
+float SunVisibility(vec3 n)
+{
+    if (u_shadow.x < 0.5)
+        return 1.0;
+    vec4 p = u_shadowMatrix * vec4(v_worldPos + n * u_shadow.z, 1.0);
+    vec3 c = p.xyz / p.w;
+    if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0))))
+        return 1.0;
+    // Nine filtered taps (each already four depth tests): soft edges at a phone's cost.
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(u_shadowMap, vec3(c.xy + vec2(float(x), float(y)) * u_shadow.y, c.z));
+    lit /= 9.0;
+    // Fade out towards the far edge of the shadowed distance instead of ending in a line.
+    float d = distance(v_worldPos, u_cameraPos);
+    return mix(lit, 1.0, clamp((d - u_shadow.w) / max(u_shadow.w * 0.25, 1e-3), 0.0, 1.0));
+}
+
 void main()
 {
-    vec4 albedo = texture(_MainTex, v_uv) * v_color;
-    vec3 rgb = albedo.rgb;
-#ifdef LIT
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing)
         n = -n;
-    rgb = albedo.rgb * (u_ambient + u_sunColor * max(dot(n, u_toSun), 0.0));
+    vec4 albedo = texture(_MainTex, SurfaceUv(n)) * v_color;
+    vec3 rgb = albedo.rgb;
+#ifdef LIT
+    vec3 ambient = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5);
+    float facing = max(dot(n, u_toSun), 0.0);
+    float sun = facing > 0.0 ? facing * SunVisibility(n) : 0.0;
+    rgb = albedo.rgb * (ambient + u_sunColor * sun);
 #endif
 #ifdef EMISSION
     rgb += albedo.rgb * v_params.x;
@@ -78,6 +121,39 @@ void main()
     float clear = clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
     rgb = mix(u_fogColor, rgb, mix(1.0, clear, u_fog.z));
     fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+// What casters write into the sun's depth map: depth only.
+constexpr const char* shadowCasterFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vec4(1.0);
+}
+)";
+
+// The sky: the fog colour at the horizon rising to the zenith colour, with a glow around the sun.
+constexpr const char* skyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+uniform mat4 u_inverseViewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec3 u_skyTop;
+uniform vec3 u_toSun;
+uniform vec3 u_sunColor;
+out vec4 fragColor;
+void main()
+{
+    vec4 far = u_inverseViewProj * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 rgb = mix(u_fogColor, u_skyTop, pow(up, 0.55));
+    float toward = max(dot(dir, u_toSun), 0.0);
+    rgb += u_sunColor * (pow(toward, 600.0) * 0.9 + pow(toward, 24.0) * 0.12);
+    fragColor = vec4(rgb, 1.0);
 }
 )";
 
@@ -164,6 +240,8 @@ std::map<std::string, std::unique_ptr<Shader>, std::less<>>& Registry()
         add("Hidden/Line", Shader::Kind::Mesh, meshVertex, MeshFragment(""), true);
         add("Hidden/Projector", Shader::Kind::Mesh, meshVertex, projectorFragment, true);
         add("Hidden/Blit", Shader::Kind::Effect, blitVertex, blitFragment, false);
+        add("Hidden/ShadowCaster", Shader::Kind::Mesh, meshVertex, shadowCasterFragment, false);
+        add("Hidden/Sky", Shader::Kind::Effect, blitVertex, skyFragment, false);
     }
     return shaders;
 }

@@ -93,6 +93,11 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fileName, std::st
     texture->SetPixels(w, h, std::move(rgba));
     texture->assetPath = AssetPathOf(fileName);
     texture->name = texture->assetPath.empty() ? fileName : texture->assetPath;
+    if (texture->assetPath.rfind("textures/surfaces/", 0) == 0)
+    {
+        texture->wrapMode = TextureWrap::Repeat;
+        texture->filterMode = FilterMode::Trilinear;
+    }
     cache[fileName] = texture;
     return texture;
 }

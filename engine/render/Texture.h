@@ -13,7 +13,8 @@ namespace ft {
 enum class FilterMode
 {
     Point,   ///< Nearest texel: crisp pixel art.
-    Bilinear ///< Blends the four nearest texels.
+    Bilinear, ///< Blends the four nearest texels.
+    Trilinear ///< Bilinear, blended between halved copies: surfaces that repeat into the distance.
 };
 
 // How texture reads beyond the edge behave (distinct from the animation clips' WrapMode).
@@ -44,6 +45,8 @@ public:
     uint64_t id() const { return uniqueId; }
 
     /// A PNG (or any format stb_image reads) under assets/; shared by file name while in use.
+    /// Pictures under textures/surfaces/ are surfaces laid across the world: they repeat and
+    /// are mipmapped.
     static std::shared_ptr<Texture> LoadAsset(const std::string& fileName, std::string& error);
 
 protected:

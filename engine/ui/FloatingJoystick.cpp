@@ -63,6 +63,8 @@ void FloatingJoystick::Describe(TypeBuilder<FloatingJoystick>& type)
         .Field("axisOptions", &FloatingJoystick::axisOptions)
         .Field("snapX", &FloatingJoystick::snapX)
         .Field("snapY", &FloatingJoystick::snapY)
+        .Field("restAlpha", &FloatingJoystick::restAlpha)
+        .Field("restPosition", &FloatingJoystick::restPosition)
         .Field("background", &FloatingJoystick::background)
         .Field("handle", &FloatingJoystick::handle);
 }
@@ -71,7 +73,32 @@ void FloatingJoystick::OnCreate()
 {
     BuildMissingParts();
     if (background)
+        heldAnchor = background->anchorMin;
+    ShowAtRest();
+}
+
+void FloatingJoystick::SetPartsTint(float alpha)
+{
+    for (RectTransform* part : {background.get(), handle.get()})
+        if (part)
+            if (Image* img = part->gameObject().GetComponent<Image>())
+                img->tint = {1.0f, 1.0f, 1.0f, alpha};
+}
+
+void FloatingJoystick::ShowAtRest()
+{
+    if (!background || background->gameObject().IsDestroyed())
+        return;
+    if (restAlpha <= 0.0f)
+    {
         background->gameObject().SetActive(false);
+        return;
+    }
+    // Anchored to a share of the area, so the hint stays in place whatever the screen's size.
+    background->anchorMin = background->anchorMax = restPosition;
+    background->anchoredPosition = {0.0f, 0.0f};
+    SetPartsTint(math::Clamp01(restAlpha));
+    background->gameObject().SetActive(true);
 }
 
 void FloatingJoystick::BuildMissingParts()
@@ -104,6 +131,8 @@ void FloatingJoystick::OnPointerDown(const PointerEventData& data)
     if (isHeld() || !background)
         return; // one finger at a time; later ones never move it
     pointer = data.pointerId;
+    background->anchorMin = background->anchorMax = heldAnchor;
+    SetPartsTint(1.0f);
     background->anchoredPosition = background->ScreenPointToAnchoredPosition(data.position);
     background->gameObject().SetActive(true);
     Follow(data.position);
@@ -150,8 +179,7 @@ void FloatingJoystick::Release()
     pointer = noPointer;
     if (handle)
         handle->anchoredPosition = {0.0f, 0.0f};
-    if (background && !background->gameObject().IsDestroyed())
-        background->gameObject().SetActive(false);
+    ShowAtRest();
 }
 
 float FloatingJoystick::Snap(float value, AxisOptions axis) const

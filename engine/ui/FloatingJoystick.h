@@ -34,6 +34,11 @@ public:
     /// Report -1, 0 or 1 on that axis (by the stick's direction). Level data.
     bool snapX = false;
     bool snapY = false;
+    /// How visible the stick is while no finger holds it (0..1 of its held look): a faint hint of
+    /// where the thumb goes. 0 hides it at rest. Level data.
+    float restAlpha = 0.0f;
+    /// Where the resting hint sits in the stick's area (0..1 across and up). Level data.
+    Vec2 restPosition{0.25f, 0.3f};
     /// The ring that appears under the finger and the knob inside it (made when left empty).
     ComponentRef<RectTransform> background;
     ComponentRef<RectTransform> handle;
@@ -59,6 +64,9 @@ private:
     void BuildMissingParts();
     void Follow(Vec2 screenPoint);
     void Release();
+    void ShowAtRest();
+    void SetPartsTint(float alpha);
+    Vec2 heldAnchor{0.5f, 0.5f};
     float Snap(float value, AxisOptions axis) const;
 
     Vec2 input{0.0f};

@@ -1,20 +1,22 @@
 #include "game/mission/RegisterTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "game/mission/AdjustProjectorSizeToSightDistance.h"
 #include "game/mission/Alarm.h"
+#include "game/mission/Beacon.h"
 #include "game/mission/DemoDoneState.h"
 #include "game/mission/Doors.h"
+#include "game/mission/EnemyRangeColorChange.h"
 #include "game/mission/ExamplePlayerBodyTarget.h"
 #include "game/mission/GameManager.h"
+#include "game/mission/MoveUpAndDown.h"
 #include "game/mission/PlayerBuildingStats.h"
 #include "game/mission/PlayerStats.h"
+#include "game/mission/RotationOscillator.h"
+#include "game/mission/Rotator.h"
 #include "game/mission/SpaceShipCheck.h"
 #include "game/mission/TowerCheck.h"
-#include "game/mission/EnemyRangeColorChange.h"
-#include "game/mission/AdjustProjectorSizeToSightDistance.h"
-#include "game/mission/Rotator.h"
-#include "game/mission/RotationOscillator.h"
-#include "game/mission/MoveUpAndDown.h"
+#include "game/mission/TowersLeftCounter.h"
 
 namespace ft
 {
@@ -34,5 +36,7 @@ void RegisterMissionTypes(TypeRegistry& registry)
     registry.Add<Rotator>("Rotator");
     registry.Add<RotationOscillator>("RotationOscillator");
     registry.Add<MoveUpAndDown>("MoveUpAndDown");
+    registry.Add<Beacon>("Beacon");
+    registry.Add<TowersLeftCounter>("TowersLeftCounter");
 }
 } // namespace ft

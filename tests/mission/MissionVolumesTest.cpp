@@ -1,10 +1,13 @@
 // Towers, the ship and doors, driven through the physics world's trigger volumes as in play.
+#include "game/mission/Beacon.h"
 #include "game/mission/Doors.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/SpaceShipCheck.h"
 #include "game/mission/TowerCheck.h"
+#include "game/mission/TowersLeftCounter.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/gui/Gui.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -25,6 +28,11 @@ namespace
 {
 const char* const reminder = "You need to deactivate all towers before leaving!";
 const Vec3 outside{0, 1, -30};
+
+float Brightness(const Color& c)
+{
+    return c.r + c.g + c.b;
+}
 
 // A body that walks: a capsule on a kinematic rigid body, placed by the test.
 GameObject& MakeWalker(SceneHarness& h, const std::string& name, const std::string& tag)
@@ -134,6 +142,78 @@ TEST_F(MissionVolumesTest, SwitchedOffTowerGlowsOnItsOwnMaterialCopy)
     EXPECT_EQ(first->sharedMaterial()->shader(), Shader::Find("Self-Illumin/Diffuse"));
     EXPECT_EQ(towerLook->shader(), Shader::Find("Diffuse")) << "the shared asset keeps its shader";
     EXPECT_EQ(second->sharedMaterial(), towerLook) << "another tower that shared it is untouched";
+}
+
+// Each tower's lamp glows until its own tower is switched off; the ship's lamp, marking no
+// tower, stays lit throughout.
+TEST_F(MissionVolumesTest, BeaconsGoDarkWithTheirOwnTowerOnly)
+{
+    std::vector<Beacon*> lamps;
+    for (TowerCheck* t : towers)
+    {
+        GameObject& lamp = h.Create("Beacon", &t->transform());
+        lamp.AddComponent<MeshRenderer>();
+        lamps.push_back(&lamp.AddComponent<Beacon>());
+    }
+    GameObject& shipLamp = h.Create("Lamp", &ship.transform());
+    shipLamp.AddComponent<MeshRenderer>();
+    Beacon& shipBeacon = shipLamp.AddComponent<Beacon>();
+    h.StepFrames(2);
+    auto glow = [](const Beacon& b) { return b.GetComponent<MeshRenderer>()->sharedMaterial()->GetFloat("_IlluminValue"); };
+    for (const Beacon* b : lamps)
+    {
+        EXPECT_TRUE(b->lit());
+        EXPECT_GT(glow(*b), 1.0f);
+    }
+
+    VisitTower(player, 2);
+    EXPECT_FALSE(lamps[1]->lit());
+    EXPECT_EQ(glow(*lamps[1]), 0.0f);
+    EXPECT_LT(Brightness(lamps[1]->GetComponent<MeshRenderer>()->sharedMaterial()->color()), 0.5f);
+    for (int i : {0, 2, 3})
+        EXPECT_GT(glow(*lamps[static_cast<size_t>(i)]), 1.0f) << "tower " << i + 1 << " is still on";
+
+    for (int i : {1, 3, 4})
+        VisitTower(player, i);
+    EXPECT_TRUE(shipBeacon.lit());
+    EXPECT_GT(glow(shipBeacon), 1.0f);
+    EXPECT_EQ(lamps[0]->GetComponent<MeshRenderer>()->sharedMaterial()->shader(), Shader::Find("Self-Illumin/Diffuse"));
+}
+
+// The corner counter keeps out of the opening messages' way, then counts down the towers, and
+// is drawn by the GUI pass the frame after a tower goes off.
+TEST_F(MissionVolumesTest, TowersLeftCounterShowsAfterTheOpeningAndCountsDown)
+{
+    TowersLeftCounter& counter = h.Create("Hud").AddComponent<TowersLeftCounter>();
+    auto drawn = [this] {
+        std::vector<std::string> texts;
+        for (const Gui::LaidOutLabel& l : Gui::Get(h.engine).labels())
+            if (l.text.rfind("Towers left", 0) == 0 || l.text == "Go to the ship!")
+                texts.push_back(l.text);
+        return texts;
+    };
+    h.StepSeconds(3.0);
+    EXPECT_EQ(counter.Text(), "") << "hidden while the opening messages show";
+    EXPECT_TRUE(drawn().empty());
+    h.StepSeconds(3.5);
+    EXPECT_EQ(drawn(), std::vector<std::string>{"Towers left: 4"});
+
+    VisitTower(player, 3);
+    EXPECT_EQ(drawn(), std::vector<std::string>{"Towers left: 3"});
+    for (int i : {1, 2, 4})
+        VisitTower(player, i);
+    EXPECT_EQ(drawn(), std::vector<std::string>{"Go to the ship!"});
+    Visit(player, ship);
+    EXPECT_TRUE(manager.HasWon());
+    h.StepFrames(1);
+    EXPECT_TRUE(drawn().empty()) << "gone once the game is won";
+}
+
+TEST_F(MissionVolumesTest, TowersLeftCounterShowsAtOnceWhenATowerGoesOffEarly)
+{
+    TowersLeftCounter& counter = h.Create("Hud").AddComponent<TowersLeftCounter>();
+    VisitTower(player, 1);
+    EXPECT_EQ(counter.Text(), "Towers left: 3");
 }
 
 TEST_F(MissionVolumesTest, ShipRemindsOnEveryEarlyVisitAndWinsOnceWithAllFour)

@@ -52,6 +52,9 @@ TEST_F(LevelLoaderTest, SettingsReachTheSceneAndTheClock)
     EXPECT_EQ(s.NameToLayer("Water"), -1);
     EXPECT_FLOAT_EQ(s.navigation.agentRadius, 0.3f);
     EXPECT_FLOAT_EQ(s.navigation.cellHeight, 0.05f);
+    EXPECT_FALSE(s.render.shadows);
+    EXPECT_EQ(s.render.shadowMapSize, 512);
+    EXPECT_FLOAT_EQ(s.render.shadowDistance, RenderLevelSettings{}.shadowDistance);
     EXPECT_EQ(Object("Ground").layer(), 8); // by name
     EXPECT_EQ(Object("Player").layer(), 9);
     EXPECT_EQ(Object("Player").transform().localScale(), Vec3(2.0f)); // a number is a uniform scale
@@ -60,6 +63,7 @@ TEST_F(LevelLoaderTest, SettingsReachTheSceneAndTheClock)
     Scene& plain = h.engine.NewScene("Plain");
     EXPECT_EQ(LevelInfo::Settings(plain).gravity, Vec3(0, -9.81f, 0));
     EXPECT_EQ(LevelInfo::Settings(plain).NameToLayer("Terrain"), -1);
+    EXPECT_TRUE(LevelInfo::Settings(plain).render.shadows);
 }
 
 TEST_F(LevelLoaderTest, TemplateInstancesAreIndependentAndDotPathsPointIntoEachInstance)

@@ -1,5 +1,6 @@
 // Pictures drawn through the real GL ES path (offscreen driver, no display) and read back.
 // MESA_GLES_VERSION_OVERRIDE=3.0 makes the driver refuse anything beyond ES 3.0.
+#include "engine/level/LevelSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
@@ -317,6 +318,48 @@ TEST_F(PictureTest, ViewportsDepthOrderAndScreenshotFiles)
     EXPECT_NEAR(png[(10 * width + 10) * 4 + 2], 204, 3);
     EXPECT_NEAR(png[((height - 10) * width + width - 10) * 4], 0, 3);
     stbi_image_free(png);
+}
+
+// A post on a floor, the sun low in the west (-x): the floor east of the post is in its shadow,
+// the floor west of it (towards the sun) is not; with shadows off in the level, neither is.
+struct ShadowPictureTest : PictureTest
+{
+    float east = 0.0f, west = 0.0f, open = 0.0f;
+    void Measure()
+    {
+        h.Find("Sun").transform().SetEulerAngles({40, 90, 0});
+        camera->transform().SetPosition({0, 9, -9});
+        camera->transform().SetEulerAngles({45, 0, 0});
+        MeshRenderer& floor = Shape("cube", {0, -0.1f, 0}, Colored("Diffuse", {0.7f, 0.7f, 0.7f}));
+        floor.transform().SetLocalScale({30, 0.2f, 30});
+        MeshRenderer& post = Shape("cube", {0, 1, 0}, Colored("Diffuse", {0.8f, 0.3f, 0.2f}));
+        post.transform().SetLocalScale({1, 2, 1});
+        Picture p = Draw();
+        auto at = [&](const Vec3& w) {
+            Vec3 s = camera->WorldToScreenPoint(w);
+            return Brightness(p.At(static_cast<int>(s.x), static_cast<int>(s.y)));
+        };
+        east = at({1.4f, 0, 0});
+        west = at({-1.4f, 0, 0});
+        open = at({0, 0, -4});
+    }
+};
+
+TEST_F(ShadowPictureTest, ShadowFallsOnTheFloorAwayFromTheSunOnly)
+{
+    Measure();
+    EXPECT_LT(east, open * 0.75f) << "the floor beside the post, away from the sun, is in shadow";
+    EXPECT_NEAR(west, open, 0.05f) << "the floor on the sun's side is lit as the open floor";
+    EXPECT_GT(h.scene().System<RenderSystem>().lastFrame().shadowDrawCalls, 0);
+}
+
+TEST_F(ShadowPictureTest, LevelWithoutShadowsLightsBothSides)
+{
+    h.scene().System<LevelInfo>().settings.render.shadows = false;
+    Measure();
+    EXPECT_NEAR(east, open, 0.05f);
+    EXPECT_NEAR(west, open, 0.05f);
+    EXPECT_EQ(h.scene().System<RenderSystem>().lastFrame().shadowDrawCalls, 0);
 }
 } // namespace
 } // namespace ft
