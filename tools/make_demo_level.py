@@ -153,9 +153,27 @@ def make_guard(kind):
         {"type": "IsOnOffMeshLinkTrigger", "transitionState": ref(S, "OffMeshLinkState")},
         {"type": "OffMeshLinkState", "name": "Jump", "transitionState": ref(S, "PatrolState")},
     ]
+    # Its eye turns to the alert colour while it seeks, and a "!" pops up over its head as it starts.
+    root_components.append({"type": "GuardAlertCue", "eye": ref("./Eye"), "mark": ref("./AlertMark")})
     # Glows more strongly the nearer the player comes to its sight range.
     root_components.append({"type": "EnemyRangeColorChange", "distanceFalloff": 15})
     children.append({"name": "States", "components": state_objects})
+    # A head with a glowing eye slit, and a "!" mark above it (a bar over a dot) for the alert cue.
+    glow = {"shader": "Self-Illumin/Diffuse", "color": [1.0, 0.82, 0.1], "floats": {"_IlluminValue": 1.2}}
+    children += [
+        {"name": "Head", "position": [0, 2.02, 0], "scale": [0.62, 0.62, 0.62],
+         "components": [{"type": "MeshRenderer", "mesh": "sphere",
+                         "material": {"asset": "materials/enemy.json"}}]},
+        {"name": "Eye", "position": [0, 2.06, 0.27], "scale": [0.36, 0.11, 0.1],
+         "components": [{"type": "MeshRenderer", "mesh": "cube",
+                         "material": {"shader": "Self-Illumin/Diffuse", "color": [1.0, 0.85, 0.35],
+                                      "floats": {"_IlluminValue": 1.2}}}]},
+        {"name": "AlertMark", "position": [0, 2.95, 0], "children": [
+            {"name": "Bar", "position": [0, 0.14, 0], "scale": [0.16, 0.46, 0.16],
+             "components": [{"type": "MeshRenderer", "mesh": "cube", "material": dict(glow)}]},
+            {"name": "Dot", "position": [0, -0.24, 0], "scale": [0.16, 0.16, 0.16],
+             "components": [{"type": "MeshRenderer", "mesh": "cube", "material": dict(glow)}]}]},
+    ]
     # The sight disc on the ground, sized to the sight distance; it looks down past the merged walls
     # (layer 12) so it tints the ground only.
     children.append({"name": "SightDisc", "position": [0, 6, 0], "rotation": [90, 0, 0], "components": [
@@ -171,7 +189,8 @@ templates = {"guard": make_guard("patrol"), "guard_ranged": make_guard("ranged")
 objects = []
 objects.append({"name": "RenderSettings", "components": [
     {"type": "RenderSettings", "ambientLight": [0.42, 0.45, 0.52], "fog": True,
-     "fogColor": [0.70, 0.78, 0.88], "fogStartDistance": 35, "fogEndDistance": 140}]})
+     "fogColor": [0.70, 0.78, 0.88], "fogStartDistance": 35, "fogEndDistance": 140,
+     "ambientGroundLight": [0.30, 0.29, 0.26], "skyGradient": True, "skyTopColor": [0.33, 0.53, 0.84]}]})
 objects.append({"name": "Sun", "rotation": [50, -30, 0],
                 "components": [{"type": "Light", "color": [1.0, 0.95, 0.85], "intensity": 1.1}]})
 objects.append({"name": "Launch", "components": [
@@ -244,8 +263,14 @@ for i, (x, z) in enumerate(towers):
             {"type": "BoxCollider", "isTrigger": True},
             {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/tower.json"}},
             {"type": "TowerCheck"}],
-        "children": [{"name": "Cap", "position": [0, 0.56, 0], "scale": [1.4, 0.12, 1.4], "components": [
-            {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/laser.json"}}]}]})
+        "children": [
+            {"name": "Cap", "position": [0, 0.56, 0], "scale": [1.4, 0.12, 1.4], "components": [
+                {"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/laser.json"}}]},
+            # Glows and pulses red while the tower is still on; dark once it is switched off.
+            {"name": "Beacon", "position": [0, 0.68, 0], "scale": [0.6, 0.18, 0.6], "components": [
+                {"type": "MeshRenderer", "mesh": "sphere",
+                 "material": {"shader": "Self-Illumin/Diffuse", "color": [1.0, 0.25, 0.15]}},
+                {"type": "Beacon"}]}]})
 objects.append(gm)
 
 # The spaceship: its volume wins the game; a tall beacon makes it visible from afar.
@@ -261,6 +286,11 @@ objects.append({"name": "SpaceShip", "position": [0, 0, 50], "components": [], "
      "components": [{"type": "MeshRenderer", "mesh": "cube", "material": {"asset": "materials/ship.json"}}]},
     {"name": "Beacon", "position": [0, 10, 6], "scale": [0.4, 10, 0.4],
      "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": {"asset": "materials/laser.json"}}]},
+    # A green lamp on top of the beacon: with no tower to mark it stays lit, pulsing faster.
+    {"name": "Lamp", "position": [0, 20.6, 6], "scale": [1.3, 1.3, 1.3], "components": [
+        {"type": "MeshRenderer", "mesh": "sphere",
+         "material": {"shader": "Self-Illumin/Diffuse", "color": [0.3, 1.0, 0.45]}},
+        {"type": "Beacon", "litColor": [0.3, 1.0, 0.45], "litGlow": 1.8, "pulsePeriod": 0.8}]},
 ]})
 
 # Patrol routes: an eight-point loop around each tower. Walking a loop a guard faces along it, so a
@@ -331,7 +361,9 @@ def key_button(name, key, pos, color, face, size=120, corner=(1, 0)):
 
 
 controls = {"template": "templates/touch_controls.json", "name": "TouchControls",
-            "override": [{"path": "LeftJoystick", "type": "Image", "fields": {"color": [0.2, 0.35, 0.55, 0.18]}}],
+            # The stick's area draws nothing; the stick rests as a faint hint where the thumb goes.
+            "override": [{"path": "LeftJoystick", "type": "Image", "fields": {"color": [1, 1, 1, 0]}},
+                         {"path": "LeftJoystick", "type": "FloatingJoystick", "fields": {"restAlpha": 0.35}}],
             "children": [
                 # Faces from tools/make_button_icons.py; the colour tints the face.
                 key_button("JumpButton", "Space", (-90, 90), [0.95, 0.95, 0.95, 0.9], "jump"),
@@ -341,6 +373,9 @@ controls = {"template": "templates/touch_controls.json", "name": "TouchControls"
                 key_button("PauseButton", "P", (-70, -70), [1, 1, 1, 0.85], "pause", 90, (1, 1)),
             ]}
 objects.append(controls)
+# The towers-left counter in the top-left corner.
+objects.append({"name": "Hud", "components": [
+    {"type": "TowersLeftCounter", "gameManager": ref("/GameManager", "GameManager")}]})
 objects.append(static_walls)
 
 # A ledge in the middle reached only by jumping its links, with a guard walking its route over it.
@@ -453,6 +488,7 @@ level = {
                        "cellSize": 0.25, "cellHeight": 0.2},
         # Layer pairs that never touch.
         "collisions": [["PlayerHitZone", "MissionVolume"]],
+        "render": {"shadows": True, "shadowMapSize": 1024, "shadowDistance": 60},
     },
     "objects": objects,
 }
