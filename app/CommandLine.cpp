@@ -10,7 +10,7 @@ const char* UsageLine()
     return "usage: fourtowers [--level FILE] [--headless --seconds S] [--seed N] [--autopilot win|lose] "
            "[--controls touch|keyboard] [--record FILE | --replay FILE] [--screenshot FILE.png --frames N] "
            "[--player rigidbody|motor] [--look pixel] "
-           "[--width W --height H] [--check FILE]";
+           "[--width W --height H] [--check FILE] [--explain] [--inspect-agent NAME]";
 }
 
 namespace
@@ -133,6 +133,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 error = "--look takes pixel";
                 return std::nullopt;
             }
+        }
+        else if (a == "--explain")
+            o.explain = true;
+        else if (a == "--inspect-agent")
+        {
+            if (!value(o.inspectAgent))
+                return std::nullopt;
         }
         else if (a == "--frames" || a == "--width" || a == "--height")
         {

@@ -25,6 +25,8 @@ struct Options
     int height = 720;
     std::string check;
     std::string look; ///< "" or "pixel": the pixel-art camera pass over any level
+    bool explain = false;     ///< print every state switch of every agent
+    std::string inspectAgent; ///< print this agent's inspector fields once a second of game time
 };
 
 /// One line that lists every option.

@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
 #include "app/Autopilot.h"
+#include "app/ExplainOutput.h"
+#include "app/InspectAgentOutput.h"
 #include "app/PlayerChoice.h"
 #include "app/RegisterAll.h"
 #include "engine/app/Engine.h"
@@ -138,8 +140,13 @@ int RunGame(const Options& commandLine)
         });
     if (options.look == "pixel") // every load and reload: the level's main camera gets the pixel look
         engine.onSceneLoaded.Add([](Scene& scene) { PixelLook::Apply(scene); });
+    // Headless runs always keep the log, for the report of a lost game; it costs only at switches.
+    if (options.headless || options.explain || !options.inspectAgent.empty())
+        PrintExplanations(engine, options.explain, options.headless);
     if (!StartLevel(engine, options))
         return 1;
+    if (!options.inspectAgent.empty())
+        engine.Service<InspectAgentOutput>().Start(options.inspectAgent);
     if (Autopilot::Mode mode; Autopilot::ParseMode(options.autopilot, mode))
         engine.Service<Autopilot>().Start(mode);
     if (session.replaying())

@@ -1,6 +1,7 @@
 #include "ai/core/BaseTrigger.h"
 
 #include "ai/core/BaseState.h"
+#include "ai/core/ExplainLog.h"
 #include "ai/core/Novras.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -46,8 +47,13 @@ bool BaseTrigger::HandleEvaluate(Novras& fsm)
     objectFinder->CacheTransforms(CachePoint::EveryFrame);
     if (!fired)
         return false;
+    ExplainLog* log = fsm.explainLog();
+    if (log)
+        log->Arm(fsm, *this);
     OnTriggered();
     ChangeToTransitionState(fsm);
+    if (log)
+        log->Disarm(*this);
     return true;
 }
 
