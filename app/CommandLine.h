@@ -27,6 +27,7 @@ struct Options
     std::string look; ///< "" or "pixel": the pixel-art camera pass over any level
     bool explain = false;     ///< print every state switch of every agent
     std::string inspectAgent; ///< print this agent's inspector fields once a second of game time
+    bool watch = false;       ///< reload the level when its file or a template it uses changes
 };
 
 /// One line that lists every option.

@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 #include "app/ExplainOutput.h"
 #include "app/InspectAgentOutput.h"
+#include "app/LevelWatch.h"
 #include "app/PlayerChoice.h"
 #include "app/RegisterAll.h"
 #include "engine/app/Engine.h"
@@ -147,6 +148,8 @@ int RunGame(const Options& commandLine)
         return 1;
     if (!options.inspectAgent.empty())
         engine.Service<InspectAgentOutput>().Start(options.inspectAgent);
+    if (options.watch)
+        engine.Service<LevelWatch>().Start(options.level);
     if (Autopilot::Mode mode; Autopilot::ParseMode(options.autopilot, mode))
         engine.Service<Autopilot>().Start(mode);
     if (session.replaying())

@@ -15,6 +15,7 @@
 #include "game/mission/Rotator.h"
 #include "game/mission/RotationOscillator.h"
 #include "game/mission/MoveUpAndDown.h"
+#include "game/mission/AwarenessCue.h"
 
 namespace ft
 {
@@ -34,5 +35,6 @@ void RegisterMissionTypes(TypeRegistry& registry)
     registry.Add<Rotator>("Rotator");
     registry.Add<RotationOscillator>("RotationOscillator");
     registry.Add<MoveUpAndDown>("MoveUpAndDown");
+    registry.Add<AwarenessCue>("AwarenessCue");
 }
 } // namespace ft
