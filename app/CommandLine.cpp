@@ -10,7 +10,7 @@ const char* UsageLine()
     return "usage: fourtowers [--level FILE] [--headless --seconds S] [--seed N] [--autopilot win|lose] "
            "[--controls touch|keyboard] [--record FILE | --replay FILE] [--screenshot FILE.png --frames N] "
            "[--player rigidbody|motor] [--look pixel] "
-           "[--width W --height H] [--check FILE] [--explain] [--inspect-agent NAME] [--watch]";
+           "[--width W --height H] [--check FILE] [--explain] [--inspect] [--inspect-agent NAME] [--watch]";
 }
 
 namespace
@@ -138,6 +138,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.explain = true;
         else if (a == "--watch")
             o.watch = true;
+        else if (a == "--inspect")
+            o.inspect = true;
         else if (a == "--inspect-agent")
         {
             if (!value(o.inspectAgent))

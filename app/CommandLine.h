@@ -28,6 +28,7 @@ struct Options
     bool explain = false;     ///< print every state switch of every agent
     std::string inspectAgent; ///< print this agent's inspector fields once a second of game time
     bool watch = false;       ///< reload the level when its file or a template it uses changes
+    bool inspect = false;     ///< the on-screen inspector: a long press on an enemy opens its panel
 };
 
 /// One line that lists every option.

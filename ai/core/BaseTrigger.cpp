@@ -47,12 +47,12 @@ bool BaseTrigger::HandleEvaluate(Novras& fsm)
     objectFinder->CacheTransforms(CachePoint::EveryFrame);
     if (!fired)
         return false;
-    ExplainLog* log = fsm.explainLog();
-    if (log)
+    // Looked up again after the transition rather than kept: nothing more stays live in the pass.
+    if (ExplainLog* log = fsm.explainLog()) [[unlikely]]
         log->Arm(fsm, *this);
     OnTriggered();
     ChangeToTransitionState(fsm);
-    if (log)
+    if (ExplainLog* log = fsm.explainLog()) [[unlikely]]
         log->Disarm(*this);
     return true;
 }
