@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace ft::aitest
@@ -73,6 +74,9 @@ TEST(FairAwarenessTest, AwarenessTakesTheSameTimeAtAnyFrameRateWhereTheRollDoesN
         building.push_back(Median(b));
         rolling.push_back(Median(Times(dt, 0.0f)));
     }
+    std::printf("time to notice, median of 41 seeds: awareness %.3f / %.3f / %.3f s, per-frame roll %.3f / %.3f / %.3f s "
+                "(30 / 60 / 120 fps)\n",
+                building[0], building[1], building[2], rolling[0], rolling[1], rolling[2]);
     for (size_t i = 1; i < building.size(); ++i)
     {
         SCOPED_TRACE(i);
