@@ -12,7 +12,7 @@ const char* UsageLine()
     return "usage: fourtowers [--level FILE] [--headless --seconds S] [--seed N] [--autopilot win|lose] "
            "[--controls touch|keyboard] [--record FILE | --replay FILE] [--screenshot FILE.png --frames N] "
            "[--player rigidbody|motor] [--look pixel] [--bake] "
-           "[--width W --height H] [--check FILE]";
+           "[--width W --height H] [--check FILE] [--explain] [--inspect] [--inspect-agent NAME] [--watch]";
 }
 
 std::string HelpText()
@@ -33,6 +33,10 @@ std::string HelpText()
            "  --player rigidbody|motor  the rigid-body player (default) or the character-motor one\n"
            "  --look pixel           play through the pixel-art look\n"
            "  --bake                 bake the shipped levels' navigation meshes and store them beside them\n"
+           "  --explain              print every state switch of every agent as an explain: line\n"
+           "  --inspect              a long press on an enemy opens its inspector panel\n"
+           "  --inspect-agent NAME   print that agent's inspector fields once a second of game time\n"
+           "  --watch                reload the level when its file or a template it uses changes\n"
            "  --help, -h             show this help\n";
 }
 
@@ -187,6 +191,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 error = "--look takes pixel";
                 return std::nullopt;
             }
+        }
+        else if (a == "--explain")
+            o.explain = true;
+        else if (a == "--watch")
+            o.watch = true;
+        else if (a == "--inspect")
+            o.inspect = true;
+        else if (a == "--inspect-agent")
+        {
+            if (!value(o.inspectAgent))
+                return std::nullopt;
         }
         else if (a == "--frames" || a == "--width" || a == "--height")
         {

@@ -27,6 +27,10 @@ struct Options
     bool bake = false; ///< --bake: bake the shipped levels' navigation meshes anew and store them
     std::string look; ///< "" or "pixel": the pixel-art camera pass over any level
     bool help = false; ///< --help or -h: print HelpText() and exit 0
+    bool explain = false;     ///< print every state switch of every agent
+    std::string inspectAgent; ///< print this agent's inspector fields once a second of game time
+    bool watch = false;       ///< reload the level when its file or a template it uses changes
+    bool inspect = false;     ///< the on-screen inspector: a long press on an enemy opens its panel
 };
 
 /// One line that lists every option.

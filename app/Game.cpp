@@ -1,7 +1,12 @@
 #include "app/Game.h"
 
+#include "ai/core/Novras.h"
+#include "app/AgentInspector.h"
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
+#include "app/ExplainOutput.h"
+#include "app/InspectAgentOutput.h"
+#include "app/LevelWatch.h"
 #include "app/PlayerChoice.h"
 #include "app/RegisterAll.h"
 #include "app/StateHash.h"
@@ -256,8 +261,22 @@ int RunGame(const Options& commandLine)
         });
     if (options.look == "pixel") // every load and reload: the level's main camera gets the pixel look
         engine.onSceneLoaded.Add([](Scene& scene) { PixelLook::Apply(scene); });
+    // Headless runs always keep the log, for the report of a lost game; it costs only at switches.
+    if (options.headless || options.explain || options.inspect || !options.inspectAgent.empty())
+        PrintExplanations(engine, options.explain, options.headless);
+    if (options.inspect) // every load and reload; with --inspect-agent its panel starts open
+        engine.onSceneLoaded.Add([name = options.inspectAgent](Scene& scene) {
+            AgentInspector& inspector = AgentInspector::AddTo(scene);
+            for (Novras* agent : scene.FindObjectsOfType<Novras>())
+                if (!name.empty() && agent->gameObject().name == name)
+                    inspector.Open(*agent);
+        });
     if (!StartLevel(engine, options))
         return 1;
+    if (!options.inspectAgent.empty())
+        engine.Service<InspectAgentOutput>().Start(options.inspectAgent);
+    if (options.watch)
+        engine.Service<LevelWatch>().Start(options.level);
     if (!session.StartRecording(engine, header))
         return 1;
     if (Autopilot::Mode mode; Autopilot::ParseMode(options.autopilot, mode))

@@ -478,6 +478,9 @@ objects.append({"name": "EnemyShip", "position": [-45, 38, 0], "layer": 2, "comp
 objects.append({"name": "HUD", "components": [
     {"type": "Crosshairs", "crosshairs": {"asset": "textures/crosshair.png"}, "drawSize": 32}]})
 
+# Marks over guards that are building awareness ("?") or seeking ("!"), on the screen's edge when out of view.
+objects.append({"name": "AwarenessCue", "components": [{"type": "AwarenessCue"}]})
+
 level = {
     "format": 1,
     "settings": {

@@ -1,9 +1,14 @@
 #include "ai/behaviours/DistanceTrigger.h"
 
+#include "ai/core/ExplainLog.h"
 #include "ai/core/MovementSupport.h"
 #include "ai/core/Novras.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace ft
 {
@@ -36,6 +41,17 @@ bool DistanceTrigger::Evaluate(Novras& fsm)
             return false;
     }
     return result;
+}
+
+void DistanceTrigger::FillReadout(Novras& fsm, TriggerReadout& readout)
+{
+    const Vec3 origin = AgentPosition(fsm);
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const TransformRef& ref : objectFinder->GetTransforms())
+        if (const Transform* target = ref.get())
+            nearest = std::min(nearest, math::SqrDistance(origin, target->position()));
+    readout.Add("distance", std::sqrt(nearest));
+    readout.Add("threshold", distanceThreshold);
 }
 
 void DistanceTrigger::Describe(TypeBuilder<DistanceTrigger>& type)

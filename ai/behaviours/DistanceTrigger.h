@@ -17,6 +17,9 @@ public:
     /// `negotiationMode`, or the trigger's own default when it is Default.
     DistanceNegotiation GetNegotiationMode() const;
 
+    /// The distance to the nearest target (none: infinite) and the threshold.
+    void FillReadout(Novras& fsm, TriggerReadout& readout) override;
+
     static void Describe(TypeBuilder<DistanceTrigger>& type);
 
 protected:

@@ -1,5 +1,6 @@
 #include "ai/behaviours/LineOfSightTrigger.h"
 
+#include "ai/behaviours/SightReadout.h"
 #include "ai/core/Novras.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +13,11 @@ bool LineOfSightTrigger::Evaluate(Novras& fsm)
 {
     return fsm.GetClosestPlayerWithinSight(objectFinder->GetTransforms(), true, sightTransformOverride.get()) !=
            nullptr;
+}
+
+void LineOfSightTrigger::FillReadout(Novras& fsm, TriggerReadout& readout)
+{
+    ReadSight(fsm, objectFinder->GetTransforms(), sightTransformOverride.get(), readout);
 }
 
 void LineOfSightTrigger::Describe(TypeBuilder<LineOfSightTrigger>& type)

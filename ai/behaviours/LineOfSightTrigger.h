@@ -12,6 +12,9 @@ public:
     TransformRef sightTransformOverride;
 
     std::string DefaultDisplayName() const override { return "Line Of Sight"; }
+    /// The nearest target in range and view: its distance and angle, the fall-off draw against the
+    /// value it needed to reach, and what the line from the eye meets first.
+    void FillReadout(Novras& fsm, TriggerReadout& readout) override;
     static void Describe(TypeBuilder<LineOfSightTrigger>& type);
 
 protected:

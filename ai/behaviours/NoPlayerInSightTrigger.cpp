@@ -1,5 +1,7 @@
 #include "ai/behaviours/NoPlayerInSightTrigger.h"
 
+#include "ai/core/ExplainLog.h"
+#include "ai/core/MovementSupport.h"
 #include "ai/core/Novras.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -14,11 +16,26 @@ bool NoPlayerInSightTrigger::Evaluate(Novras& fsm)
         return false;
     }
     if (timerStarted)
-        return Now() > triggerTime;
+    {
+        if (!(Now() > triggerTime))
+            return false;
+        if (!fsm.searchLastKnownPosition || !fsm.HasLastKnownPosition() || Now() > triggerTime + searchSeconds)
+            return true;
+        Vec3 offset = fsm.lastKnownPosition() - AgentPosition(fsm);
+        offset.y = 0.0f;
+        return math::SqrMagnitude(offset) < searchArrival * searchArrival;
+    }
     // The first frame without a sighting only starts the wait, even with no wait at all.
     triggerTime = Now() + static_cast<double>(triggerAfterTime);
     timerStarted = true;
     return false;
+}
+
+void NoPlayerInSightTrigger::FillReadout(Novras& fsm, TriggerReadout& readout)
+{
+    (void)fsm;
+    readout.Add("unseen", static_cast<float>(Now() - (triggerTime - static_cast<double>(triggerAfterTime))));
+    readout.Add("limit", triggerAfterTime);
 }
 
 void NoPlayerInSightTrigger::Describe(TypeBuilder<NoPlayerInSightTrigger>& type)

@@ -12,6 +12,8 @@ public:
     float triggerAfterTime = 0.0f;
 
     std::string DefaultDisplayName() const override { return "No Player In Sight"; }
+    /// How long no target has been seen, and the wait.
+    void FillReadout(Novras& fsm, TriggerReadout& readout) override;
     static void Describe(TypeBuilder<NoPlayerInSightTrigger>& type);
 
 protected:
@@ -23,5 +25,10 @@ private:
     /// Scene time at which the wait ends.
     double triggerTime = 0.0;
     bool timerStarted = false;
+    /// With the agent's searchLastKnownPosition: seconds past the wait after which it gives up even
+    /// without reaching the place (it may be out of reach).
+    static constexpr double searchSeconds = 10.0;
+    /// Arrival distance at the last known position, metres.
+    static constexpr float searchArrival = 1.0f;
 };
 } // namespace ft

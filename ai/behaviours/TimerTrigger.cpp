@@ -1,5 +1,6 @@
 #include "ai/behaviours/TimerTrigger.h"
 
+#include "ai/core/ExplainLog.h"
 #include "engine/core/Random.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -30,6 +31,13 @@ void TimerTrigger::OnTriggered()
 {
     if (timerResetMode == ResetMode::WhenTriggered)
         ResetTimer();
+}
+
+void TimerTrigger::FillReadout(Novras& fsm, TriggerReadout& readout)
+{
+    (void)fsm;
+    readout.Add("elapsed", static_cast<float>(Now() - timerStart));
+    readout.Add("limit", static_cast<float>(timerExpiration - timerStart));
 }
 
 void TimerTrigger::Describe(TypeBuilder<TimerTrigger>& type)

@@ -20,11 +20,17 @@ public:
 
     /// Starts a new wait from now, spread around `duration` (most often near it).
     void ResetTimer();
-    void ResetTimer(double currentTime, float waitDuration) { timerExpiration = currentTime + waitDuration; }
+    void ResetTimer(double currentTime, float waitDuration)
+    {
+        timerStart = currentTime;
+        timerExpiration = currentTime + waitDuration;
+    }
     bool DidTimeExpire(double currentTime) const { return timerExpiration < currentTime; }
 
     /// Arms the timer and nothing else: the trigger base's creation step is not wanted here.
     void OnCreate() override { ResetTimer(); }
+    /// Time since the wait started, and the wait it drew.
+    void FillReadout(Novras& fsm, TriggerReadout& readout) override;
     static void Describe(TypeBuilder<TimerTrigger>& type);
 
 protected:
@@ -35,5 +41,6 @@ protected:
 private:
     /// Scene time at which the wait ends.
     double timerExpiration = 0.0;
+    double timerStart = 0.0;
 };
 } // namespace ft

@@ -1,6 +1,7 @@
 #include "ai/core/BaseTrigger.h"
 
 #include "ai/core/BaseState.h"
+#include "ai/core/ExplainLog.h"
 #include "ai/core/Novras.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -46,8 +47,13 @@ bool BaseTrigger::HandleEvaluate(Novras& fsm)
     objectFinder->CacheTransforms(CachePoint::EveryFrame);
     if (!fired)
         return false;
+    // Looked up again after the transition rather than kept: nothing more stays live in the pass.
+    if (ExplainLog* log = fsm.explainLog()) [[unlikely]]
+        log->Arm(fsm, *this);
     OnTriggered();
     ChangeToTransitionState(fsm);
+    if (ExplainLog* log = fsm.explainLog()) [[unlikely]]
+        log->Disarm(*this);
     return true;
 }
 

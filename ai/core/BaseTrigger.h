@@ -12,6 +12,7 @@ namespace ft
 {
 class Novras;
 class BaseState;
+struct TriggerReadout;
 
 class BaseTrigger : public AIComponent
 {
@@ -38,6 +39,10 @@ public:
     bool HandleEvaluate(Novras& fsm);
     /// Appends a sub-trigger and makes this trigger its parent.
     void AddSubTrigger(BaseTrigger* subTrigger);
+
+    /// The numbers the last firing test looked at, for the explain log; asked only while a log
+    /// exists, right after the trigger fired and before its reaction to firing.
+    virtual void FillReadout(Novras& fsm, TriggerReadout& readout) { (void)fsm, (void)readout; }
 
     /// False forbids inversion.
     virtual bool CanInvertResult() const { return true; }

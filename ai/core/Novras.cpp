@@ -5,6 +5,7 @@
 #include "ai/core/BaseState.h"
 #include "ai/core/BaseTrigger.h"
 #include "ai/core/CooldownableState.h"
+#include "ai/core/ExplainLog.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -78,6 +80,7 @@ void Novras::OnCreate()
 
 void Novras::OnStart()
 {
+    explain = engine().FindService<ExplainLog>();
     if (!initialState)
     {
         Log::Warning("Agent '" + gameObject().name + "' has no initial state; it stays idle");
@@ -128,6 +131,9 @@ void Novras::ChangeActiveState(BaseState* newState)
         return;
     objectFinder->CacheTransforms(CachePoint::StateChanged);
     BaseState* left = current.get();
+    // Before the entry, which may switch again: the cause is this switch's, and the log keeps order.
+    if (explain)
+        explain->Record(*this, left, newState);
     // A state entered again while it is current keeps the state it first interrupted: a got-hit
     // state hit twice in a row would otherwise become its own previous state and "return" to
     // itself for ever.
@@ -252,7 +258,10 @@ Transform* Novras::GetClosestPlayerWithinSight(std::span<const TransformRef> pla
 {
     Transform* eye = sightTransformOverride ? sightTransformOverride : sightTransform.get();
     squareDistance = infinity;
-    const float maximum = sightDistance * sightDistance;
+    // A target seen a moment ago is followed out to the wider radius, when there is one.
+    const float range =
+        loseSightDistance > sightDistance && SawTargetJustNow() ? loseSightDistance : sightDistance;
+    const float maximum = range * range;
     const float halfFov = sightFOV * 0.5f;
     Transform* best = nullptr;
     Transform* self = AgentTransform();
@@ -278,26 +287,69 @@ Transform* Novras::GetClosestPlayerWithinSight(std::span<const TransformRef> pla
             eyeRead = true;
         }
         const bool falloff = useSightFalloff && includeSightFalloff;
+        const bool building = falloff && awarenessRate > 0.0f;
         // Clearly either side of 90 degrees the sign of the dot product decides, without the angle.
         const float dot = glm::dot(toPlayer, lookDirection);
         const bool decided = !falloff && ((halfFov >= 90.0f && dot > 0.0f) || (halfFov <= 90.0f && dot < 0.0f));
         const float angle = decided ? (dot > 0.0f ? 0.0f : 180.0f) : AngleBetween(toPlayer, lookDirection);
         if (!(angle < halfFov))
             continue;
-        if (falloff)
+        float roll = -1.0f;
+        if (falloff && !building)
         {
             const float chance = halfFov > 0.0f ? math::Clamp01(angle / halfFov) : 0.0f;
-            if (Random::Value() < chance)
+            roll = Random::Value();
+            if (roll < chance)
                 continue;
         }
         ++sightLines;
         if (LineBlocked(origin, playerPos, player, self, nullptr))
             continue;
         ++clearSightLines;
+        if (building && !BuildAwareness(halfFov > 0.0f ? math::Clamp01(angle / halfFov) : 0.0f))
+            continue;
+        if (loseSightDistance > 0.0f || searchLastKnownPosition)
+        {
+            lastSeenTime = Now();
+            lastSeenPosition = playerPos;
+        }
         best = player;
         squareDistance = d;
+        sightRoll = roll;
     }
     return best;
+}
+
+bool Novras::SawTargetJustNow() const
+{
+    // This frame or the previous one: the query runs once a frame, a fall-off miss aside.
+    return Now() - lastSeenTime <= 2.5 * static_cast<double>(Clock().deltaTime);
+}
+
+bool Novras::BuildAwareness(float edge)
+{
+    const double now = Now();
+    if (awarenessTime != now)
+    {
+        const double dt = static_cast<double>(Clock().deltaTime);
+        // Frames without a view of the target let awareness fall again at the same rate.
+        const double away = awarenessTime < 0.0 ? 0.0 : now - awarenessTime - dt;
+        if (away > 1e-6)
+            awareness = std::max(0.0f, awareness - awarenessRate * static_cast<float>(away));
+        if (awareness <= 0.0f)
+            noticeLevel = Random::Value(); // a new look: how much it takes this time
+        awareness = std::min(1.0f, awareness + awarenessRate * (1.0f - edge) * static_cast<float>(dt));
+        awarenessTime = now;
+    }
+    return awareness >= noticeLevel;
+}
+
+float Novras::awarenessLevel() const
+{
+    if (awarenessTime < 0.0)
+        return 0.0f;
+    const double away = Now() - awarenessTime - static_cast<double>(Clock().deltaTime);
+    return away > 1e-6 ? std::max(0.0f, awareness - awarenessRate * static_cast<float>(away)) : awareness;
 }
 
 Vec3 Novras::GetSightPosition(Transform* sightTransformOverride) const
@@ -509,6 +561,9 @@ void Novras::Describe(TypeBuilder<Novras>& type)
         .Field("animationStates", &Novras::animationStates)
         .Field("showDebugMessages", &Novras::showDebugMessages)
         .Field("userVariables", &Novras::userVariables)
+        .Field("loseSightDistance", &Novras::loseSightDistance)
+        .Field("awarenessRate", &Novras::awarenessRate)
+        .Field("searchLastKnownPosition", &Novras::searchLastKnownPosition)
         .Handler("Damage", &Novras::Damage)
         .Handler("GotHit", &Novras::GotHit);
 }

@@ -23,6 +23,7 @@ class BaseState;
 class BaseTrigger;
 class AIAnimationState;
 class AIAnimationStates;
+class ExplainLog;
 class NavAgent;
 class PhysicsWorld;
 
@@ -104,6 +105,15 @@ public:
     bool showDebugMessages = true;
     /// The agent's named variables, in designer order. Level data.
     std::vector<NovraVariable> userVariables;
+    /// A target seen in the last moment stays seen out to this distance (above sightDistance; 0:
+    /// off), so a guard does not lose a player who steps just past the edge. Level data.
+    float loseSightDistance = 0.0f;
+    /// With the fall-off on, sight builds awareness at this rate per second (full in the middle of the
+    /// view, none at its edge) instead of rolling each frame, and the target is noticed once it
+    /// reaches a level drawn when it starts: the same chances at any frame rate. 0: off. Level data.
+    float awarenessRate = 0.0f;
+    /// After losing sight the agent walks to where it last saw the target before giving up. Level data.
+    bool searchLastKnownPosition = false;
 
     /// After every completed switch: (new state, previous state).
     CallbackList<BaseState*, BaseState*> onStateChanged;
@@ -117,6 +127,19 @@ public:
     BaseState* currentState() const;
     BaseState* previousState() const;
     int stateCount() const { return static_cast<int>(states.size()); }
+    /// The explain log found on start; null when none exists.
+    ExplainLog* explainLog() const { return explain; }
+    /// The fall-off draw of the last sighting (-1 when none was drawn).
+    float lastSightRoll() const { return sightRoll; }
+    /// Awareness of the target now, 0 to 1 (with awarenessRate), and the level that notices it.
+    float awarenessLevel() const;
+    float awarenessNeeded() const { return noticeLevel; }
+    /// Where a target was last seen (kept with loseSightDistance or searchLastKnownPosition), and when.
+    const Vec3& lastKnownPosition() const { return lastSeenPosition; }
+    double lastSeenAt() const { return lastSeenTime; }
+    bool HasLastKnownPosition() const { return lastSeenTime > -1.0e8; }
+    /// A target was seen this frame or the one before (kept as for lastKnownPosition).
+    bool SawTargetJustNow() const;
     /// Last point passed to MoveAgent.
     const Vec3& currentDestination() const { return destination; }
 
@@ -224,5 +247,15 @@ private:
 
     ComponentRef<BaseState> previous;
     mutable std::vector<RaycastHit> lineHits;
+    ExplainLog* explain = nullptr;
+    float sightRoll = -1.0f;
+    /// Builds awareness once per frame for a target in view with a clear line, `edge` from 0 in the
+    /// middle of the view to 1 at its edge; true once the target is noticed.
+    bool BuildAwareness(float edge);
+    float awareness = 0.0f;
+    float noticeLevel = 1.0f;
+    double awarenessTime = -1.0;
+    double lastSeenTime = -1.0e9;
+    Vec3 lastSeenPosition{0.0f};
 };
 } // namespace ft

@@ -98,7 +98,10 @@ void SeekState::Action(Novras& fsm)
         standStill.Release();
         // Without getAsCloseAsPossible the offset is already in the movement: it counts twice, so
         // an encircling agent stands off at twice the arrival distance.
-        const Vec3 goal = GetNextMovement(fsm) + EncircleOffset();
+        Vec3 goal = GetNextMovement(fsm) + EncircleOffset();
+        // Out of sight, a searching agent makes for where it last saw the target, not where it is.
+        if (fsm.searchLastKnownPosition && fsm.HasLastKnownPosition() && !fsm.SawTargetJustNow())
+            goal = fsm.lastKnownPosition();
         targetPosition = goal;
         // Half a millisecond of slack: a period of whole frames is not lost to the clock's rounding.
         if (repathInterval > 0.0f && (!holdingGoal || Now() - heldSince >= repathInterval - 5e-4))

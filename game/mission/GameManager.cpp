@@ -36,6 +36,8 @@ void GameManager::GameOver()
     QueueLabel("Game Over!"); // before the flag, which would refuse it
     isGameOver = true;
     StartRoutine(ReloadSceneAfterDelay());
+    if (onGameOver)
+        onGameOver.Raise();
 }
 
 void GameManager::Win()

@@ -39,6 +39,8 @@ public:
     bool IsGameOver() const { return isGameOver; }
     /// The message on screen now; empty when nothing is shown.
     const std::string& CurrentLabel() const { return currentLabel; }
+    /// Raised once when the game is lost, inside the call that lost it.
+    CallbackList<> onGameOver;
     /// Raised every time the message on screen changes, with the new text (empty when cleared).
     CallbackList<const std::string&> onLabelChanged;
 

@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/mission/AdjustProjectorSizeToSightDistance.h"
 #include "game/mission/Alarm.h"
+#include "game/mission/AwarenessCue.h"
 #include "game/mission/Beacon.h"
 #include "game/mission/DemoDoneState.h"
 #include "game/mission/Doors.h"
@@ -36,6 +37,7 @@ void RegisterMissionTypes(TypeRegistry& registry)
     registry.Add<Rotator>("Rotator");
     registry.Add<RotationOscillator>("RotationOscillator");
     registry.Add<MoveUpAndDown>("MoveUpAndDown");
+    registry.Add<AwarenessCue>("AwarenessCue");
     registry.Add<Beacon>("Beacon");
     registry.Add<TowersLeftCounter>("TowersLeftCounter");
 }
