@@ -9,6 +9,7 @@ packages=(
     libsdl2-dev libbullet-dev librecast-dev libimgui-dev libglm-dev nlohmann-json3-dev
     libopenal-dev libgles-dev libegl-dev libstb-dev libgtest-dev
     xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
