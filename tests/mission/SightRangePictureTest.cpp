@@ -66,10 +66,14 @@ TEST(SightRangePicture, TheGuardGlowsNearThePlayerAndItsDiscCoversItsSightDistan
     // controls drawn over it are put away.
     for (Camera* c : Camera::AllCameras(scene))
         c->SetEnabled(false);
-    // So are the advert shown at the start, the crosshair and the mission's centred messages.
-    for (const char* overlay : {"TouchControls", "Launch", "HUD"})
+    // So are the advert shown at the start, the crosshair, the awareness marks and the mission's messages.
+    for (const char* overlay : {"TouchControls", "Launch", "HUD", "Hud", "AwarenessCue"})
         if (GameObject* o = scene.Find(overlay))
             scene.DestroyImmediate(o);
+    // Seen from straight above, the head and its marks would hide the glowing body.
+    for (const char* part : {"Head", "Eye", "AlertMark"})
+        if (Transform* t = guard->transform().Find(part))
+            scene.DestroyImmediate(&t->gameObject());
     if (GameObject* manager = scene.Find("GameManager"))
         manager->GetComponent<GameManager>()->SetEnabled(false);
     GameObject& overview = h.Create("Overview");
