@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -267,17 +268,14 @@ std::string StoredPathFor(const std::string& levelFile)
 void SetWriteStored(bool on) { writeStored = on; }
 bool WriteStoredOn() { return writeStored; }
 
-bool WriteStored(const std::string& path, const Key& key, const NavBuildResult& result, std::string& error)
+namespace
 {
-    if (!result.mesh)
-    {
-        error = "no mesh to store";
-        return false;
-    }
+// One bake: its key and its mesh. A level that bakes more than once at start (a course built, then
+// baked again) keeps every one of them in its file.
+std::vector<uint8_t> Record(const Key& key, const NavBuildResult& result)
+{
     std::vector<uint8_t> bytes;
     Writer w{bytes};
-    bytes.insert(bytes.end(), std::begin(magic), std::end(magic));
-    w.Put(storedVersion);
     w.Put(key.hash);
     w.Put(static_cast<uint64_t>(key.bytes.size()));
     bytes.insert(bytes.end(), key.bytes.begin(), key.bytes.end());
@@ -305,6 +303,96 @@ bool WriteStored(const std::string& path, const Key& key, const NavBuildResult& 
     {
         w.Put(static_cast<uint32_t>(t->dataSize));
         bytes.insert(bytes.end(), t->data, t->data + t->dataSize);
+    }
+    return bytes;
+}
+
+// What this run has stored per file, so a second bake of the same level adds to its file.
+struct Written
+{
+    Key key;
+    std::vector<uint8_t> record;
+};
+std::vector<std::pair<std::string, std::vector<Written>>>& WrittenFiles()
+{
+    static std::vector<std::pair<std::string, std::vector<Written>>> files;
+    return files;
+}
+
+// The rest of a record after its key: the mesh.
+Stored ReadMesh(Reader& r, NavBuildResult& out)
+{
+    dtNavMeshParams params{};
+    for (float& f : params.orig)
+        f = r.Get<float>();
+    params.tileWidth = r.Get<float>();
+    params.tileHeight = r.Get<float>();
+    params.maxTiles = r.Get<int>();
+    params.maxPolys = r.Get<int>();
+    NavBuildResult result;
+    result.triangleCount = r.Get<int>();
+    result.tileCount = r.Get<int>();
+    result.polygonCount = r.Get<int>();
+    result.offMeshConnectionCount = r.Get<int>();
+    result.bounds.center = r.GetVec3();
+    result.bounds.extents = r.GetVec3();
+    result.surfaceLift = r.Get<float>();
+    const uint32_t tileCount = r.Get<uint32_t>();
+    if (!r.ok || params.maxTiles <= 0 || tileCount > static_cast<uint32_t>(params.maxTiles))
+        return Stored::Damaged;
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&params)))
+        return Stored::Damaged;
+    std::vector<uint8_t> tile;
+    for (uint32_t i = 0; i < tileCount; ++i)
+    {
+        const uint32_t n = r.Get<uint32_t>();
+        if (!r.ok || n == 0 || !r.Bytes(n, tile))
+            return Stored::Damaged;
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(n), DT_ALLOC_PERM));
+        if (!data)
+            return Stored::Damaged;
+        std::memcpy(data, tile.data(), n);
+        // Detour checks the tile's own magic and version before taking it.
+        if (dtStatusFailed(mesh->addTile(data, static_cast<int>(n), DT_TILE_FREE_DATA, 0, nullptr)))
+        {
+            dtFree(data);
+            return Stored::Damaged;
+        }
+    }
+    out = std::move(result);
+    out.mesh = std::move(mesh);
+    return Stored::Taken;
+}
+} // namespace
+
+bool WriteStored(const std::string& path, const Key& key, const NavBuildResult& result, std::string& error)
+{
+    if (!result.mesh)
+    {
+        error = "no mesh to store";
+        return false;
+    }
+    auto& files = WrittenFiles();
+    auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == path; });
+    if (file == files.end())
+        file = files.insert(files.end(), {path, {}});
+    std::vector<Written>& records = file->second;
+    auto same = std::find_if(records.begin(), records.end(), [&](const Written& w) { return w.key.bytes == key.bytes; });
+    if (same == records.end())
+        records.push_back({key, Record(key, result)});
+    else
+        same->record = Record(key, result);
+
+    std::vector<uint8_t> bytes;
+    Writer w{bytes};
+    bytes.insert(bytes.end(), std::begin(magic), std::end(magic));
+    w.Put(storedVersion);
+    w.Put(static_cast<uint32_t>(records.size()));
+    for (const Written& r : records)
+    {
+        w.Put(static_cast<uint64_t>(r.record.size()));
+        bytes.insert(bytes.end(), r.record.begin(), r.record.end());
     }
     w.Put(Fnv1a(bytes));
 
@@ -354,55 +442,33 @@ Stored LoadStored(const std::string& path, const Key& key, NavBuildResult& out)
     Reader r{bytes, sizeof(magic)};
     if (r.Get<uint32_t>() != storedVersion)
         return Stored::OutOfDate;
-    const uint64_t hash = r.Get<uint64_t>();
-    const uint64_t keySize = r.Get<uint64_t>();
-    std::vector<uint8_t> keyBytes;
-    if (!r.ok || keySize > bytes.size() || !r.Bytes(static_cast<size_t>(keySize), keyBytes))
-        return Stored::Damaged;
-    if (hash != key.hash || keyBytes != key.bytes)
-        return Stored::OutOfDate;
-    dtNavMeshParams params{};
-    for (float& f : params.orig)
-        f = r.Get<float>();
-    params.tileWidth = r.Get<float>();
-    params.tileHeight = r.Get<float>();
-    params.maxTiles = r.Get<int>();
-    params.maxPolys = r.Get<int>();
-    NavBuildResult result;
-    result.triangleCount = r.Get<int>();
-    result.tileCount = r.Get<int>();
-    result.polygonCount = r.Get<int>();
-    result.offMeshConnectionCount = r.Get<int>();
-    result.bounds.center = r.GetVec3();
-    result.bounds.extents = r.GetVec3();
-    result.surfaceLift = r.Get<float>();
-    const uint32_t tileCount = r.Get<uint32_t>();
-    if (!r.ok || params.maxTiles <= 0 || tileCount > static_cast<uint32_t>(params.maxTiles))
-        return Stored::Damaged;
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(&params)))
-        return Stored::Damaged;
-    std::vector<uint8_t> tile;
-    for (uint32_t i = 0; i < tileCount; ++i)
+    const uint32_t count = r.Get<uint32_t>();
+    for (uint32_t i = 0; i < count && r.ok; ++i)
     {
-        const uint32_t n = r.Get<uint32_t>();
-        if (!r.ok || n == 0 || !r.Bytes(n, tile))
+        const uint64_t recordSize = r.Get<uint64_t>();
+        if (!r.ok || recordSize > bytes.size() - r.at)
             return Stored::Damaged;
-        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(n), DT_ALLOC_PERM));
-        if (!data)
+        const size_t end = r.at + static_cast<size_t>(recordSize);
+        const uint64_t hash = r.Get<uint64_t>();
+        const uint64_t keySize = r.Get<uint64_t>();
+        if (!r.ok || keySize > end - r.at)
             return Stored::Damaged;
-        std::memcpy(data, tile.data(), n);
-        // Detour checks the tile's own magic and version before taking it.
-        if (dtStatusFailed(mesh->addTile(data, static_cast<int>(n), DT_TILE_FREE_DATA, 0, nullptr)))
+        const bool match = hash == key.hash && keySize == key.bytes.size() &&
+                           std::memcmp(bytes.data() + r.at, key.bytes.data(), key.bytes.size()) == 0;
+        r.at += static_cast<size_t>(keySize);
+        if (!match)
         {
-            dtFree(data);
+            r.at = end;
+            continue;
+        }
+        const Stored got = ReadMesh(r, out);
+        if (got == Stored::Taken && r.at != end)
+        {
+            out = NavBuildResult{};
             return Stored::Damaged;
         }
+        return got;
     }
-    if (r.at != bytes.size())
-        return Stored::Damaged;
-    out = std::move(result);
-    out.mesh = std::move(mesh);
-    return Stored::Taken;
+    return r.ok ? Stored::OutOfDate : Stored::Damaged;
 }
 } // namespace ft::NavBakeCache
