@@ -103,6 +103,7 @@ bool Settings::Save()
         fs::remove(tmp, ec);
         return false;
     }
+    Paths::UserDataChanged();
     return true;
 }
 
