@@ -9,4 +9,9 @@ target_link_options(fourtowers PRIVATE
     --shell-file ${WEB_SHELL}
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/levels@/levels"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+# The labels' font, where the game looks for it on Debian (fonts-dejavu-core); ImGui's own otherwise.
+set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+if(EXISTS ${WEB_FONT})
+    target_link_options(fourtowers PRIVATE "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
+endif()
 set_property(TARGET fourtowers APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL})

@@ -47,6 +47,25 @@ bool Picture::WritePng(const std::string& fileName, std::string& error) const
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace
+{
+// The browser takes the WebGL context away when it must (memory, a GPU reset, a phone's app
+// switch) and gives it back later; saying the loss is handled lets it be restored.
+EM_BOOL OnContextLost(int, const void*, void* self)
+{
+    Log::Warning("Window: the WebGL context was lost");
+    static_cast<Window*>(self)->MarkContextLost();
+    return EM_TRUE;
+}
+EM_BOOL OnContextRestored(int, const void*, void* self)
+{
+    static_cast<Window*>(self)->MarkContextRestored();
+    return EM_TRUE;
+}
+} // namespace
+#endif
+
 Window::Window(Engine& engine) : EngineService(engine) {}
 
 Window::~Window()
@@ -201,24 +220,6 @@ bool Window::RecreateContext(std::string& error)
     return true;
 }
 
-#ifdef __EMSCRIPTEN__
-namespace
-{
-// The browser takes the WebGL context away when it must (memory, a GPU reset, a phone's app
-// switch) and gives it back later; saying the loss is handled lets it be restored.
-EM_BOOL OnContextLost(int, const void*, void* self)
-{
-    Log::Warning("Window: the WebGL context was lost");
-    static_cast<Window*>(self)->MarkContextLost();
-    return EM_TRUE;
-}
-EM_BOOL OnContextRestored(int, const void*, void* self)
-{
-    static_cast<Window*>(self)->MarkContextRestored();
-    return EM_TRUE;
-}
-} // namespace
-#endif
 
 void Window::SetFullscreen(bool on)
 {

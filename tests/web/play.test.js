@@ -84,6 +84,24 @@ const angle = (a, b) => {
         check(differs(pauseIn, pauseOut), `the pause button is drawn (${pauseIn} over ${pauseOut})`);
         check(differs(jumpIn, jumpOut), `the jump button is drawn (${jumpIn} over ${jumpOut})`);
 
+        // Turned to portrait, the page still fills the screen, the view keeps its sky and ground
+        // and the buttons stay in reach (the canvas scaler follows both sides).
+        await page.setViewport({ ...viewport, width: 412, height: 915, isLandscape: false });
+        await wait(1000);
+        const tall = await pageState(page);
+        check(tall.width === Math.round(412 * 2.625) && tall.height === Math.round(915 * 2.625),
+            `portrait: the canvas follows the screen (${tall.width}x${tall.height})`);
+        const tallShot = path.join(outDir, 'web-portrait.png');
+        await page.screenshot({ path: tallShot });
+        const tp = await pixelsOf(page, tallShot);
+        check(isSky(colorAt(tp, 206, 0.2 * 915)) && !isSky(colorAt(tp, 206, 0.9 * 915)), 'portrait: sky above, ground below');
+        const ts = Math.sqrt((412 * 915) / (1280 * 720));
+        const tPause = colorAt(tp, 412 - 70 * ts, 70 * ts), tPauseOut = colorAt(tp, 412 - 140 * ts, 90 * ts);
+        const tJump = colorAt(tp, 412 - 90 * ts, 915 - 90 * ts), tJumpOut = colorAt(tp, 412 - 90 * ts, 915 - 190 * ts);
+        check(differs(tPause, tPauseOut) && differs(tJump, tJumpOut), 'portrait: the pause and jump buttons are on the screen');
+        await page.setViewport(viewport);
+        await wait(800);
+
         // The pause button stops the game's clock; the wall clock goes on.
         await page.touchscreen.tap(pause.x, pause.y);
         await wait(400);
