@@ -26,7 +26,7 @@ RECAST_VER=1.5.1+git20210215.e75adf8-1
 IMGUI_VER=1.86+ds-1
 
 step "packages"
-packages=(emscripten chromium nlohmann-json3-dev libglm-dev libstb-dev dpkg-dev)
+packages=(emscripten chromium nlohmann-json3-dev libglm-dev libstb-dev libopenal-dev fonts-dejavu-core dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -137,10 +137,14 @@ fi
 
 # The header-only libraries as Debian ships them; stb's implementations in one small archive
 # (the desktop takes them from Debian's libstb).
-if [ ! -f "$DEPS/stamps/headers" ]; then
+if [ ! -f "$DEPS/stamps/headers-2" ]; then
     step "headers"
     mkdir -p "$DEPS/include" "$DEPS/build/stb"
     cp -r /usr/include/nlohmann /usr/include/glm /usr/include/stb "$DEPS/include/"
+    # OpenAL Soft's headers with its extension declarations (emscripten's own AL headers lack
+    # them); the calls are emscripten's OpenAL, extensions looked up at run time as on desktop.
+    mkdir -p "$DEPS/include/AL"
+    cp /usr/include/AL/al.h /usr/include/AL/alc.h /usr/include/AL/alext.h /usr/include/AL/efx.h "$DEPS/include/AL/"
     cat > "$DEPS/build/stb/stb.c" <<'C'
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -151,7 +155,7 @@ C
     emcc -O2 -w -I"$DEPS/include/stb" -c "$DEPS/build/stb/stb.c" -o "$DEPS/build/stb/stb.o"
     rm -f "$DEPS/lib/libstb.a"
     emar rcs "$DEPS/lib/libstb.a" "$DEPS/build/stb/stb.o"
-    touch "$DEPS/stamps/headers"
+    touch "$DEPS/stamps/headers-2"
     done_step "headers"
 fi
 [ "${1:-}" = "--deps-only" ] && exit 0
@@ -162,7 +166,7 @@ game=$OUT/game
 emcmake cmake -S "$ROOT" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_WEB_DEPS="$DEPS" \
     -DGAME_TESTS=OFF -DGAME_BENCH=OFF -DCMAKE_CXX_FLAGS="-Wno-deprecated-experimental-coroutine" \
     $(command -v ccache > /dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) > "$OUT/game-configure.log"
-cmake --build "$game" -j"$JOBS" --target fourtowers
+cmake --build "$game" -j"$JOBS" --target fourtowers -- -k 0
 for f in index.html index.js index.wasm index.data; do
     cp "$game/$f" "$OUT/$f"
 done

@@ -3,7 +3,7 @@
 set(WEB_SHELL ${PROJECT_SOURCE_DIR}/cmake/web/shell.html)
 set_target_properties(fourtowers PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_options(fourtowers PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sMINIFY_HTML=0 -sEXIT_RUNTIME=0 -lidbfs.js
     "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"addRunDependency\",\"removeRunDependency\",\"ccall\",\"UTF8ToString\"]"
     --shell-file ${WEB_SHELL}
