@@ -26,7 +26,7 @@ endfunction()
 
 # SDL2 built outside emscripten's ports: its audio callback needs these runtime helpers kept.
 web_library(SDL2::SDL2 INCLUDES ${W}/include/SDL2 LIBS ${W}/lib/libSDL2.a
-    OPTIONS "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]")
+    OPTIONS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json")
 web_library(OpenAL::OpenAL OPTIONS -lopenal)
 web_library(nlohmann_json::nlohmann_json INCLUDES ${W}/include)
 web_library(glm::glm INCLUDES ${W}/include)

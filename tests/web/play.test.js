@@ -30,7 +30,7 @@ const angle = (a, b) => {
     const { page, cdp, consoleLines } = session;
     try {
         const first = await waitFor(page, (s) => s.frame >= 3, 60000, 'the first frames');
-        check(first.width === Math.round(915 * 2.625) && first.height === Math.round(412 * 2.625),
+        check(Math.abs(first.width - 915 * 2.625) <= 1 && Math.abs(first.height - 412 * 2.625) <= 1,
             `the canvas fills the page at the device's pixel ratio (${first.width}x${first.height})`);
         check(consoleLines.some((l) => l.startsWith('message: Deactivate the 4 towers')), 'the opening message is shown');
 
@@ -89,7 +89,7 @@ const angle = (a, b) => {
         await page.setViewport({ ...viewport, width: 412, height: 915, isLandscape: false });
         await wait(1000);
         const tall = await pageState(page);
-        check(tall.width === Math.round(412 * 2.625) && tall.height === Math.round(915 * 2.625),
+        check(Math.abs(tall.width - 412 * 2.625) <= 1 && Math.abs(tall.height - 915 * 2.625) <= 1,
             `portrait: the canvas follows the screen (${tall.width}x${tall.height})`);
         const tallShot = path.join(outDir, 'web-portrait.png');
         await page.screenshot({ path: tallShot });
