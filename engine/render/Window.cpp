@@ -188,10 +188,10 @@ void Window::ReplaceDevice(const char* why)
 {
     onClosing.Raise();
     device.reset();
-    device = std::make_unique<GraphicsDevice>();
-    while (glGetError() != GL_NO_ERROR)
+    while (glGetError() != GL_NO_ERROR) // from deleting the old names
     {
     }
+    device = std::make_unique<GraphicsDevice>();
     appliedSwapInterval = -2;
     lostContext = false;
     Log::Info(std::string("Window: ") + why + "; every GL resource is built again");
@@ -348,7 +348,17 @@ void Window::EndFrame()
         device->ReadPixels(0, 0, captured.width, captured.height, captured.rgba);
     }
     SDL_GL_SwapWindow(window);
-    device->CheckErrors("drawing the frame");
+#ifdef __EMSCRIPTEN__
+    // The loss is known here before its event arrives; its error code is no drawing fault.
+    if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()))
+        lostContext = true;
+#endif
+    if (lostContext)
+        while (glGetError() != GL_NO_ERROR) // every call fails until the context is back
+        {
+        }
+    else
+        device->CheckErrors("drawing the frame");
     Pace();
 }
 
