@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test (headless; picture tests use the offscreen driver).
+# The browser build (scripts/web.sh) is built too and played by the `web` tests; WEB=0 leaves it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+t0=$(date +%s)
 scripts/setup.sh build
+t1=$(date +%s)
+echo "== test: desktop build took $((t1 - t0)) s"
+if [ "${WEB:-1}" != "0" ]; then
+    scripts/web.sh
+    echo "== test: web build took $(( $(date +%s) - t1 )) s"
+fi
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+t2=$(date +%s)
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+echo "== test: tests took $(( $(date +%s) - t2 )) s"

@@ -6,6 +6,10 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace ft
@@ -69,5 +73,19 @@ std::string Paths::UserData()
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir.string();
+}
+
+void Paths::UserDataChanged()
+{
+#ifdef __EMSCRIPTEN__
+    // In a browser the user data folder is kept in IndexedDB (mounted by the page before the game
+    // starts); copy the change there now, so a closed tab keeps it.
+    EM_ASM({
+        FS.syncfs(false, function(err) {
+            if (err)
+                console.warn('Settings: could not store the user data: ' + err);
+        });
+    });
+#endif
 }
 } // namespace ft

@@ -16,5 +16,8 @@ public:
     static std::string Level(std::string_view relative) { return Root() + "/levels/" + std::string(relative); }
     /// $XDG_DATA_HOME/fourtowers, else ~/.local/share/fourtowers (created on demand).
     static std::string UserData();
+    /// Called after a file in the user data folder was written: makes it last where the folder
+    /// lives only in memory until copied out (the browser's IndexedDB).
+    static void UserDataChanged();
 };
 } // namespace ft

@@ -139,6 +139,7 @@ bool Settings::Save()
         fs::remove(tmp, ec);
         return false;
     }
+    Paths::UserDataChanged();
     return true;
 }
 

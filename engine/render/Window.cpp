@@ -5,6 +5,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderImage.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <stb_image_write.h>
 
@@ -14,6 +15,15 @@
 #include <cstring>
 #include <new>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 namespace ft {
 Color Picture::At(int x, int y) const
@@ -97,6 +107,25 @@ bool Picture::Write(const std::string& fileName, std::string& error, bool format
     return WriteWholeFile(fileName, encoded, error);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace
+{
+// The browser takes the WebGL context away when it must (memory, a GPU reset, a phone's app
+// switch) and gives it back later; saying the loss is handled lets it be restored.
+EM_BOOL OnContextLost(int, const void*, void* self)
+{
+    Log::Warning("Window: the WebGL context was lost");
+    static_cast<Window*>(self)->MarkContextLost();
+    return EM_TRUE;
+}
+EM_BOOL OnContextRestored(int, const void*, void* self)
+{
+    static_cast<Window*>(self)->MarkContextRestored();
+    return EM_TRUE;
+}
+} // namespace
+#endif
+
 Window::Window(Engine& engine) : EngineService(engine) {}
 
 Window::~Window()
@@ -132,13 +161,24 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, settings.msaaSamples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, settings.msaaSamples > 0 ? settings.msaaSamples : 0);
 
+    int width = settings.width, height = settings.height;
+#ifdef __EMSCRIPTEN__
+    // In a browser the window is the page: the canvas fills it, at the device's pixel ratio.
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    if (cssWidth >= 1.0 && cssHeight >= 1.0)
+    {
+        width = static_cast<int>(cssWidth);
+        height = static_cast<int>(cssHeight);
+    }
+#endif
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(1, settings.width), std::max(1, settings.height), flags);
+                              std::max(1, width), std::max(1, height), flags);
     if (!window)
     {
         error = std::string("cannot create the window: ") + SDL_GetError();
@@ -173,6 +213,10 @@ bool Window::Open(const WindowSettings& settings, std::string& error)
     Screen::SetSize(w, h);
     Screen::SetFullScreenFlag(settings.fullscreen);
     SDL_AddEventWatch(&Window::EventWatch, this);
+#ifdef __EMSCRIPTEN__
+    emscripten_set_webglcontextlost_callback("#canvas", this, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", this, EM_FALSE, OnContextRestored);
+#endif
     deadline = std::chrono::steady_clock::now();
     Log::Info("Window: " + std::to_string(w) + "x" + std::to_string(h) + ", " + device->versionString() + " (" +
               device->rendererString() + ")");
@@ -196,6 +240,13 @@ void Window::Close()
     device.reset(); // GL objects go while their context is still current
     if (window)
         SDL_DelEventWatch(&Window::EventWatch, this);
+#ifdef __EMSCRIPTEN__
+    if (window)
+    {
+        emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, nullptr);
+        emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, nullptr);
+    }
+#endif
     if (context)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window)
@@ -206,6 +257,45 @@ void Window::Close()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted = false;
 }
+
+// The old objects' names mean nothing in the new context (deleting them there is harmless), so
+// the device goes and a new one starts empty; the GUI drops its objects through onClosing.
+void Window::ReplaceDevice(const char* why)
+{
+    onClosing.Raise();
+    device.reset();
+    while (glGetError() != GL_NO_ERROR) // from deleting the old names
+    {
+    }
+    device = std::make_unique<GraphicsDevice>();
+    appliedSwapInterval = -2;
+    lostContext = false;
+    Log::Info(std::string("Window: ") + why + "; every GL resource is built again");
+    onContextRestored.Raise();
+}
+
+bool Window::RecreateContext(std::string& error)
+{
+    if (!window)
+    {
+        error = "no window is open";
+        return false;
+    }
+    onClosing.Raise();
+    SDL_GL_MakeCurrent(window, context);
+    device.reset(); // the old objects go with the old context
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    context = SDL_GL_CreateContext(window);
+    if (!context || SDL_GL_MakeCurrent(window, context) != 0)
+    {
+        error = std::string("cannot create a new OpenGL ES 3.0 context: ") + SDL_GetError();
+        lostContext = true;
+        return false;
+    }
+    ReplaceDevice("a new GL context replaced the old one");
+    return true;
+}
+
 
 void Window::SetFullscreen(bool on)
 {
@@ -247,6 +337,12 @@ int Window::EventWatch(void* self, SDL_Event* event)
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             w->pausePending = 0;
             break;
+        case SDL_WINDOWEVENT_HIDDEN: // a browser tab put away, or a phone's app switch
+            w->pausePending = 1;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            w->pausePending = 0;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             w->resizePending = true;
             break;
@@ -277,11 +373,15 @@ void Window::BeginFrame()
     SDL_PumpEvents();
     if (quitPending.exchange(false))
         engine().Quit(engine().ExitCode());
+    if (restorePending.exchange(false))
+        ReplaceDevice("the GL context was restored");
     int pause = pausePending.exchange(-1);
     if (pause != -1 && (pause == 1) != applicationPaused)
     {
         applicationPaused = pause == 1;
         engine().SetApplicationPaused(applicationPaused);
+        if (!applicationPaused)
+            clampNextStep = true;
     }
     if (fullscreenToggle.exchange(false))
         SetFullscreen(!Screen::fullScreen());
@@ -334,7 +434,17 @@ void Window::EndFrame()
         }
     }
     SDL_GL_SwapWindow(window);
-    device->CheckErrors("drawing the frame");
+#ifdef __EMSCRIPTEN__
+    // The loss is known here before its event arrives; its error code is no drawing fault.
+    if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()))
+        lostContext = true;
+#endif
+    if (lostContext)
+        while (glGetError() != GL_NO_ERROR) // every call fails until the context is back
+        {
+        }
+    else
+        device->CheckErrors("drawing the frame");
     // A frame drawn into an image that does not exist is not the frame the player (or a screenshot)
     // asked for: stop with an error rather than go on.
     if (device->hadIncompleteTarget() && !engine().QuitRequested())
@@ -344,6 +454,9 @@ void Window::EndFrame()
 
 void Window::Pace()
 {
+#ifdef __EMSCRIPTEN__
+    return; // the browser calls each frame on its display's refresh
+#endif
     if (!pacing)
         return;
     using clock = std::chrono::steady_clock;
@@ -368,19 +481,90 @@ void Window::Pace()
         std::this_thread::sleep_until(deadline);
 }
 
+double Window::NextFrameStep(double measured)
+{
+    // After a stall the game was not running (first frame, coming back from the background): one
+    // ordinary frame's step, so nothing jumps.
+    if (clampNextStep)
+    {
+        clampNextStep = false;
+        return std::min(measured, 1.0 / 60.0);
+    }
+    return measured;
+}
+
+#ifdef __EMSCRIPTEN__
+namespace
+{
+struct BrowserLoop
+{
+    Window* window;
+    Uint64 last;
+};
+Window* pageWindow = nullptr;
+} // namespace
+
+// What a page script can read of the running game (the browser tests): the clocks, the pause,
+// the screen and where the player stands and looks.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ft_page_state()
+{
+    static std::string text;
+    text = "{}";
+    if (!pageWindow || !pageWindow->engine().HasScene())
+        return text.c_str();
+    Engine& e = pageWindow->engine();
+    const Time& t = e.time;
+    auto vec = [](const Vec3& v) {
+        return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "]";
+    };
+    text = "{\"frame\":" + std::to_string(t.frameCount) + ",\"time\":" + std::to_string(t.time) +
+           ",\"unscaledTime\":" + std::to_string(t.unscaledTime) + ",\"timeScale\":" + std::to_string(t.timeScale) +
+           ",\"width\":" + std::to_string(Screen::width()) + ",\"height\":" + std::to_string(Screen::height());
+    if (Camera* cam = Camera::Main(e.scene()))
+        text += ",\"cameraPosition\":" + vec(cam->transform().position()) + ",\"cameraForward\":" + vec(cam->transform().forward());
+    if (GameObject* player = e.scene().Find("Player"))
+        text += ",\"playerPosition\":" + vec(player->transform().position());
+    text += "}";
+    return text.c_str();
+}
+
+// The browser owns the loop: one frame per animation frame, and this call never returns (the
+// stack, with the engine on it, stays as it is).
+int Window::RunUntilQuit()
+{
+    static BrowserLoop loop{this, SDL_GetPerformanceCounter()};
+    pageWindow = this;
+    clampNextStep = true;
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* l = static_cast<BrowserLoop*>(arg);
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = static_cast<double>(now - l->last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            l->last = now;
+            Engine& e = l->window->engine();
+            e.Frame(l->window->NextFrameStep(dt));
+            if (e.QuitRequested())
+                emscripten_cancel_main_loop();
+        },
+        &loop, 0, 1);
+    return engine().ExitCode();
+}
+#else
 int Window::RunUntilQuit()
 {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    clampNextStep = true;
     while (!engine().QuitRequested())
     {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / frequency;
         last = now;
-        engine().Frame(dt);
+        engine().Frame(NextFrameStep(dt));
     }
     return engine().ExitCode();
 }
+#endif
 
 bool Window::RunFramesAndCapture(int frames, double frameDt, Picture& out)
 {

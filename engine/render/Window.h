@@ -75,11 +75,29 @@ public:
     bool hasCapture() const { return captured.width > 0; }
     const Picture& capture() const { return captured; }
 
-    /// Raised before the GL context goes away, for services that keep GL objects.
+    /// Raised before the GL context goes away (closing, or a context lost), for services that
+    /// keep GL objects.
     CallbackList<> onClosing;
+
+    /// A new GL context in place of the current one, as after the context was lost (a phone's
+    /// app switch, a browser putting the page away): every GL object goes, and the new device
+    /// builds them again on first use from what the engine keeps (meshes, textures, shaders,
+    /// render images, the GUI's fonts). False with `error` when no new context can be made.
+    bool RecreateContext(std::string& error);
+    /// Frames while the context is lost draw nothing that lasts.
+    bool contextLost() const { return lostContext; }
+    /// Raised after a new context replaced a lost one.
+    CallbackList<> onContextRestored;
+    /// The platform's context-loss notices (the browser's WebGL events): the restore is done at
+    /// the start of the next frame.
+    void MarkContextLost() { lostContext = true; }
+    void MarkContextRestored() { restorePending = true; }
 
     /// Runs frames on the wall clock until the engine quits; returns its exit code.
     int RunUntilQuit();
+    /// The step for a frame that measured `measured` seconds: one ordinary frame's step right
+    /// after start-up or a return from the background, when the measured time is a stall.
+    double NextFrameStep(double measured);
     /// Runs `frames` frames of `frameDt` seconds each and reads back the last one.
     bool RunFramesAndCapture(int frames, double frameDt, Picture& out);
     /// Why a window or screenshot of this size cannot be drawn by a context whose images are at
@@ -93,6 +111,7 @@ public:
 
 private:
     static int EventWatch(void* self, SDL_Event* event);
+    void ReplaceDevice(const char* why);
     void Pace();
 
     SDL_Window* window = nullptr;
@@ -105,6 +124,9 @@ private:
     int appliedSwapInterval = -2;
     bool swapIntervalWorks = false;
     bool applicationPaused = false;
+    bool clampNextStep = true;
+    bool lostContext = false;
+    std::atomic<bool> restorePending{false};
     std::chrono::steady_clock::time_point deadline{};
     // Set by the event watch (which may run on another thread on phones), applied in BeginFrame.
     std::atomic<bool> quitPending{false};

@@ -8,7 +8,8 @@
 //       Open();
 //   }
 //   StartRoutine(OpenLater(2.0f)); // the first step runs at once
-#include <coroutine>
+#include "engine/time/Coroutine.h"
+
 #include <functional>
 
 namespace ft
@@ -42,13 +43,13 @@ public:
     {
         Scheduler* scheduler = nullptr;
         RoutineWait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle(h) {}

@@ -70,6 +70,24 @@ TEST_F(WindowTest, FocusPausesAndResumesOnce)
     EXPECT_FALSE(h.engine.QuitRequested());
 }
 
+// A hidden window (a browser tab put away, a phone's app switch) pauses like a lost focus; the
+// first frame after start-up or after coming back takes one ordinary step, not the stall.
+TEST_F(WindowTest, HidingPausesAndTheFrameAfterComingBackIsClamped)
+{
+    auto& recorder = h.Create("Listener").AddComponent<PauseRecorder>();
+    EXPECT_DOUBLE_EQ(window->NextFrameStep(0.5), 1.0 / 60.0) << "the first frame";
+    EXPECT_DOUBLE_EQ(window->NextFrameStep(0.03), 0.03);
+    h.StepFrames(1);
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    h.StepFrames(1);
+    EXPECT_DOUBLE_EQ(window->NextFrameStep(0.05), 0.05) << "still in the background";
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    h.StepFrames(1);
+    EXPECT_EQ(recorder.calls, (std::vector<bool>{true, false}));
+    EXPECT_DOUBLE_EQ(window->NextFrameStep(12.0), 1.0 / 60.0) << "twelve seconds away do not reach the game";
+    EXPECT_DOUBLE_EQ(window->NextFrameStep(0.02), 0.02);
+}
+
 TEST_F(WindowTest, CloseQuitsAndResizeReachesTheScreen)
 {
     SDL_SetWindowSize(window->sdlWindow(), 640, 360);
