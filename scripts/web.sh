@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 OUT=$ROOT/${WEB_BUILD_DIR:-build-web}
 DEPS=$OUT/deps
-JOBS=${WEB_JOBS:-4}
+JOBS=${WEB_JOBS:-$(nproc)}
 # Debian's emcc runs its optimiser passes with node, which looks for acorn in Debian's node folder.
 export NODE_PATH=/usr/share/nodejs
 export EMCC_SKIP_SANITY_CHECK=1
