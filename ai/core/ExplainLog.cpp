@@ -18,7 +18,8 @@ namespace
 template <size_t N> void Copy(std::array<char, N>& to, std::string_view from)
 {
     const size_t n = std::min(from.size(), N - 1);
-    std::memcpy(to.data(), from.data(), n);
+    if (n > 0) // an empty view may have no data at all
+        std::memcpy(to.data(), from.data(), n);
     to[n] = '\0';
 }
 
