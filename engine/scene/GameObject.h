@@ -55,8 +55,11 @@ public:
     template <typename T> T* GetComponentExact() const
     {
         for (auto& c : componentList)
-            if (typeid(*c) == typeid(T) && !c->destroyed)
+        {
+            const Component& comp = *c; // bound first so typeid's operand has no side effects to evaluate
+            if (typeid(comp) == typeid(T) && !comp.destroyed)
                 return static_cast<T*>(c.get());
+        }
         return nullptr;
     }
     template <typename T> void GetComponents(std::vector<T*>& out) const
