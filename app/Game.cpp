@@ -9,6 +9,7 @@
 #include "app/LevelWatch.h"
 #include "app/PlayerChoice.h"
 #include "app/RegisterAll.h"
+#include "app/SettingsMenu.h"
 #include "app/StateHash.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
@@ -25,6 +26,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/mission/MessagePrinter.h"
+#include "pause/PauseManager.h"
 #include "player/TouchControls.h"
 #include "presentation/PixelLook.h"
 
@@ -99,6 +101,35 @@ int SaveScreenshot(Engine& engine, const Options& options)
               std::to_string(picture.height) + ", frame " + std::to_string(options.frames) + ")");
     return engine.ExitCode();
 }
+
+// --menu: once the level's first frame has run (its components started), the game pauses through
+// its pause manager and the menu asked for opens, as a tap on the pause button (and on Settings) would.
+class MenuAtStart : public EngineService
+{
+public:
+    using EngineService::EngineService;
+    bool settings = false;
+
+    void AfterUpdate(float) override
+    {
+        if (done || !engine().HasScene())
+            return;
+        done = true;
+        PauseManager* pause = engine().scene().FindObjectOfType<PauseManager>();
+        SettingsMenu* menu = engine().scene().FindObjectOfType<SettingsMenu>();
+        if (!pause || !menu)
+        {
+            Log::Warning("--menu: the level has no pause manager and settings menu to open");
+            return;
+        }
+        pause->Pause();
+        if (settings)
+            menu->OpenSettings();
+    }
+
+private:
+    bool done = false;
+};
 
 /// True when the two names reach the same file.
 bool SameFile(const std::string& a, const std::string& b)
@@ -277,6 +308,8 @@ int RunGame(const Options& commandLine)
         engine.Service<InspectAgentOutput>().Start(options.inspectAgent);
     if (options.watch)
         engine.Service<LevelWatch>().Start(options.level);
+    if (!options.menu.empty())
+        engine.Service<MenuAtStart>().settings = options.menu == "settings";
     if (!session.StartRecording(engine, header))
         return 1;
     if (Autopilot::Mode mode; Autopilot::ParseMode(options.autopilot, mode))
