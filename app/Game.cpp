@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/InputSession.h"
 #include "engine/level/LevelCheck.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace ft
 {
@@ -268,6 +270,28 @@ int RunGame(const Options& commandLine)
         Log::Error("--screenshot draws frames, so it cannot run with --headless");
         return 2;
     }
+    // Runs that must play out the same every time (headless, the autopilot, recordings and their
+    // replays, screenshots) play on the default settings: a store of their own, never the player's file.
+    const bool ownSettings = options.headless || !options.autopilot.empty() || session.replaying() ||
+                             !options.record.empty() || !options.screenshot.empty();
+    const std::string ownSettingsFile = (std::filesystem::temp_directory_path() /
+                                         ("fourtowers_settings_" + std::to_string(::getpid()) + ".json")).string();
+    if (ownSettings)
+    {
+        std::filesystem::remove(ownSettingsFile);
+        Settings::UseFile(ownSettingsFile);
+    }
+    struct RemoveOwnSettings
+    {
+        bool on;
+        const std::string& file;
+        ~RemoveOwnSettings()
+        {
+            std::error_code ec;
+            if (on)
+                std::filesystem::remove(file, ec);
+        }
+    } removeOwnSettings{ownSettings, ownSettingsFile};
     Engine engine;
     engine.headless = options.headless;
     Screen::SetSize(options.width, options.height);
