@@ -4,6 +4,7 @@
 // of range never reach the game raw.
 #include "ai/core/Novras.h"
 #include "app/AgentInspector.h"
+#include "app/CommandLine.h"
 #include "app/GameSettings.h"
 #include "app/MenuNavigation.h"
 #include "app/SettingsMenu.h"
@@ -389,5 +390,22 @@ TEST_F(SettingsMenuTest, StoredValuesOutOfRangeAreClampedOrRefusedWithAWarning)
     EXPECT_TRUE(Warned(d, "'LookSensitivity' is 9"));
     // The file keeps what it had until the player changes something.
     EXPECT_EQ(Settings(file).GetInt("MasterVolume"), 400);
+}
+} // namespace ft
+
+namespace ft
+{
+TEST(SettingsMenuOption, MenuOpensThePauseScreenOrTheSettingsAndTakesNothingElse)
+{
+    std::string error;
+    for (const char* menu : {"pause", "settings"})
+    {
+        const auto o = ParseCommandLine({"--menu", menu}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->menu, menu);
+    }
+    EXPECT_FALSE(ParseCommandLine({"--menu", "options"}, error));
+    EXPECT_EQ(error, "--menu takes pause or settings");
+    EXPECT_FALSE(ParseCommandLine({"--menu"}, error));
 }
 } // namespace ft
