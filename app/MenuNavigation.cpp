@@ -16,6 +16,20 @@
 
 namespace ft
 {
+namespace
+{
+/// A finger or the mouse holds a button of this control (its own or one of its children's).
+bool Held(const GameObject& item)
+{
+    if (const Button* b = item.GetComponent<Button>(); b && b->isPressed())
+        return true;
+    for (const Transform* child : item.transform().children())
+        if (const Button* b = child->gameObject().GetComponent<Button>(); b && b->isPressed())
+            return true;
+    return false;
+}
+} // namespace
+
 void MenuNavigation::Describe(TypeBuilder<MenuNavigation>& type)
 {
     type.Field("items", &MenuNavigation::items)
@@ -79,6 +93,10 @@ void MenuNavigation::Activate()
 
 void MenuNavigation::OnUpdate(float)
 {
+    // The focus follows a touch too, so the mark never sits away from what was last used.
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        if (Usable(i) && Held(*items[static_cast<size_t>(i)]))
+            focus = i;
     if (engine().time.frameCount == enabledFrame)
         return;
     Input& input = Input::Get(engine());

@@ -213,6 +213,8 @@ TEST_F(SettingsMenuTest, TouchChangesTakeEffectAtOnceAndSurviveARestart)
             d.Tap(s + "/MasterVolumeRow/Decrease");
             d.Tap(s + "/MasterVolumeRow/Decrease");
             EXPECT_FLOAT_EQ(AudioDevice::Get(d.h.engine).masterVolume, 0.8f) << "the device's gain follows at once";
+            EXPECT_EQ(d.h.Find(s).GetComponent<MenuNavigation>()->focused()->name, "MasterVolumeRow")
+                << "the focus mark follows the finger";
             d.Tap(s + "/InvertLookRow");
             d.Tap(s + "/PixelLookRow");
             EXPECT_TRUE(d.PixelLookOn());
