@@ -11,7 +11,7 @@ const char* UsageLine()
 {
     return "usage: fourtowers [--level FILE] [--headless --seconds S] [--seed N] [--autopilot win|lose] "
            "[--controls touch|keyboard] [--record FILE | --replay FILE] [--screenshot FILE.png --frames N] "
-           "[--player rigidbody|motor] [--look pixel] [--bake] "
+           "[--player rigidbody|motor] [--look pixel] [--menu pause|settings] [--bake] "
            "[--width W --height H] [--check FILE] [--explain] [--inspect] [--inspect-agent NAME] [--watch]";
 }
 
@@ -32,6 +32,7 @@ std::string HelpText()
            "  --check FILE           check a level file: exit 0 when clean, 1 with its problems listed\n"
            "  --player rigidbody|motor  the rigid-body player (default) or the character-motor one\n"
            "  --look pixel           play through the pixel-art look\n"
+           "  --menu pause|settings  start paused, on the pause screen or its settings panel (screenshots)\n"
            "  --bake                 bake the shipped levels' navigation meshes and store them beside them\n"
            "  --explain              print every state switch of every agent as an explain: line\n"
            "  --inspect              a long press on an enemy opens its inspector panel\n"
@@ -189,6 +190,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (o.look != "pixel")
             {
                 error = "--look takes pixel";
+                return std::nullopt;
+            }
+        }
+        else if (a == "--menu")
+        {
+            if (!value(o.menu))
+                return std::nullopt;
+            if (o.menu != "pause" && o.menu != "settings")
+            {
+                error = "--menu takes pause or settings";
                 return std::nullopt;
             }
         }

@@ -26,6 +26,7 @@ struct Options
     std::string check;
     bool bake = false; ///< --bake: bake the shipped levels' navigation meshes anew and store them
     std::string look; ///< "" or "pixel": the pixel-art camera pass over any level
+    std::string menu; ///< "", "pause" or "settings": start paused with that menu open
     bool help = false; ///< --help or -h: print HelpText() and exit 0
     bool explain = false;     ///< print every state switch of every agent
     std::string inspectAgent; ///< print this agent's inspector fields once a second of game time

@@ -9,12 +9,14 @@
 #include "app/LevelWatch.h"
 #include "app/PlayerChoice.h"
 #include "app/RegisterAll.h"
+#include "app/SettingsMenu.h"
 #include "app/StateHash.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/InputSession.h"
 #include "engine/level/LevelCheck.h"
@@ -25,12 +27,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/mission/MessagePrinter.h"
+#include "pause/PauseManager.h"
 #include "player/TouchControls.h"
 #include "presentation/PixelLook.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace ft
 {
@@ -99,6 +103,35 @@ int SaveScreenshot(Engine& engine, const Options& options)
               std::to_string(picture.height) + ", frame " + std::to_string(options.frames) + ")");
     return engine.ExitCode();
 }
+
+// --menu: once the level's first frame has run (its components started), the game pauses through
+// its pause manager and the menu asked for opens, as a tap on the pause button (and on Settings) would.
+class MenuAtStart : public EngineService
+{
+public:
+    using EngineService::EngineService;
+    bool settings = false;
+
+    void AfterUpdate(float) override
+    {
+        if (done || !engine().HasScene())
+            return;
+        done = true;
+        PauseManager* pause = engine().scene().FindObjectOfType<PauseManager>();
+        SettingsMenu* menu = engine().scene().FindObjectOfType<SettingsMenu>();
+        if (!pause || !menu)
+        {
+            Log::Warning("--menu: the level has no pause manager and settings menu to open");
+            return;
+        }
+        pause->Pause();
+        if (settings)
+            menu->OpenSettings();
+    }
+
+private:
+    bool done = false;
+};
 
 /// True when the two names reach the same file.
 bool SameFile(const std::string& a, const std::string& b)
@@ -237,6 +270,28 @@ int RunGame(const Options& commandLine)
         Log::Error("--screenshot draws frames, so it cannot run with --headless");
         return 2;
     }
+    // Runs that must play out the same every time (headless, the autopilot, recordings and their
+    // replays, screenshots) play on the default settings: a store of their own, never the player's file.
+    const bool ownSettings = options.headless || !options.autopilot.empty() || session.replaying() ||
+                             !options.record.empty() || !options.screenshot.empty();
+    const std::string ownSettingsFile = (std::filesystem::temp_directory_path() /
+                                         ("fourtowers_settings_" + std::to_string(::getpid()) + ".json")).string();
+    if (ownSettings)
+    {
+        std::filesystem::remove(ownSettingsFile);
+        Settings::UseFile(ownSettingsFile);
+    }
+    struct RemoveOwnSettings
+    {
+        bool on;
+        const std::string& file;
+        ~RemoveOwnSettings()
+        {
+            std::error_code ec;
+            if (on)
+                std::filesystem::remove(file, ec);
+        }
+    } removeOwnSettings{ownSettings, ownSettingsFile};
     Engine engine;
     engine.headless = options.headless;
     Screen::SetSize(options.width, options.height);
@@ -277,6 +332,8 @@ int RunGame(const Options& commandLine)
         engine.Service<InspectAgentOutput>().Start(options.inspectAgent);
     if (options.watch)
         engine.Service<LevelWatch>().Start(options.level);
+    if (!options.menu.empty())
+        engine.Service<MenuAtStart>().settings = options.menu == "settings";
     if (!session.StartRecording(engine, header))
         return 1;
     if (Autopilot::Mode mode; Autopilot::ParseMode(options.autopilot, mode))

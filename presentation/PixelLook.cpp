@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "presentation/PixelCamera.h"
 #include "presentation/SnapToPixel.h"
@@ -41,5 +42,28 @@ bool PixelLook::Apply(Scene& scene)
     if (!snapOwner.GetComponent<SnapToPixel>())
         snapOwner.AddComponent<SnapToPixel>();
     return true;
+}
+
+void PixelLook::Remove(Scene& scene)
+{
+    Camera* camera = Camera::Main(scene);
+    if (!camera)
+        return;
+    GameObject& cameraObject = camera->gameObject();
+    PixelCamera* pixels = cameraObject.GetComponent<PixelCamera>();
+    if (!pixels)
+        return;
+    scene.DestroyImmediate(pixels);
+    if (cPrecision* colours = cameraObject.GetComponent<cPrecision>())
+        scene.DestroyImmediate(colours);
+    Transform* followed = camera->transform().parent();
+    GameObject& snapOwner = followed ? followed->gameObject() : cameraObject;
+    if (SnapToPixel* snap = snapOwner.GetComponent<SnapToPixel>())
+        scene.DestroyImmediate(snap);
+    // The pixel camera fitted the viewport to a whole multiple of its image; the snap moved the
+    // camera onto the pixel grid. Both go back.
+    camera->rect = Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    if (followed)
+        camera->transform().SetLocalPosition(Vec3(0.0f));
 }
 } // namespace ft

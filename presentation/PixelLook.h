@@ -14,5 +14,7 @@ public:
     /// Equips the scene's main camera; a camera that already has a PixelCamera is left as the
     /// level made it. Returns false (and says why in the log) when there is no main camera.
     static bool Apply(Scene& scene);
+    /// Takes the look off the main camera again: the camera draws the whole screen in full colour.
+    static void Remove(Scene& scene);
 };
 } // namespace ft

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the README's picture (docs/screenshot.png) with the game's own --screenshot, offscreen.
 # With a folder argument it also writes the look-review set there, at 1280 x 720 and 2400 x 1080:
-# the start, a guard in view, a tower switched off, and Game Over.
+# the start, a guard in view, a tower switched off, Game Over and the settings panel.
 #   scripts/screenshots.sh [review-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +24,8 @@ if [ $# -ge 1 ]; then
         shot "$1/guard_$size.png" "$w" "$h" 1500 lose --controls keyboard
         shot "$1/tower_off_$size.png" "$w" "$h" 3000 win --controls keyboard
         shot "$1/game_over_$size.png" "$w" "$h" 3600 lose --controls keyboard
+        # The pause screen's settings panel, opened at start.
+        "$game" --screenshot "$1/settings_$size.png" --width "$w" --height "$h" --frames 30 --menu settings >/dev/null
     done
     ls -l "$1"
 fi

@@ -481,6 +481,99 @@ objects.append({"name": "HUD", "components": [
 # Marks over guards that are building awareness ("?") or seeking ("!"), on the screen's edge when out of view.
 objects.append({"name": "AwarenessCue", "components": [{"type": "AwarenessCue"}]})
 
+
+# --- The pause screen and its settings ------------------------------------------------------------
+# Shown while paused, over the touch controls. Laid out on the touch controls' 1280 x 720 reference,
+# within the 644 canvas units a 2400 x 1080 screen has in height. Controls are 88 units tall (a thumb
+# at either size) and keep 40 units or more from every edge; the pause button (top right) stays free
+# to tap, so the backdrop takes no touches.
+def pause_menu():
+    M = "/PauseMenu"
+    menu = ref(M, "SettingsMenu")
+    dark = [0.05, 0.07, 0.1, 1]
+    face = [1, 1, 1, 0.85]  # the HUD buttons' tint
+
+    def label(text, size, align="MiddleCenter", color=(1, 1, 1, 1)):
+        return {"type": "UiLabel", "text": text, "fontSize": size, "alignment": align, "color": list(color)}
+
+    def button(name, pos, size, caption, on_click, font=36):
+        return {"name": name, "components": [
+            rect((0.5, 0.5), (0.5, 0.5), size, pos),
+            {"type": "Image", "color": face},
+            {"type": "Button", "onClick": on_click},
+            label(caption, font, color=dark)]}
+
+    def call(target, component, method):
+        return [{"target": ref(target), "component": component, "method": method}]
+
+    def backdrop():
+        # Dims the view; touches go through to the pause button.
+        return [rect((0, 0), (1, 1)), {"type": "Image", "color": [0.02, 0.03, 0.05, 0.55], "raycastTarget": False}]
+
+    pause_items = ["ResumeButton", "SettingsButton"]
+    pause_panel = {"name": "PausePanel", "active": False, "components": backdrop() + [
+        {"type": "MenuNavigation", "items": [ref(M + "/PausePanel/" + n) for n in pause_items],
+         "onBack": call("/Launch", "PauseManager", "Resume")}], "children": [
+        {"name": "Title", "components": [rect((0.5, 0.5), (0.5, 0.5), (600, 90), (0, 150)), label("Paused", 60)]},
+        button("ResumeButton", (0, 20), (440, 88), "Resume", call("/Launch", "PauseManager", "Resume")),
+        button("SettingsButton", (0, -92), (440, 88), "Settings", call(M, "SettingsMenu", "OpenSettings"))]}
+
+    S = M + "/SettingsPanel"
+    rows = [("LookSensitivityRow", "LookSensitivity"), ("InvertLookRow", "InvertLook"),
+            ("MasterVolumeRow", "MasterVolume"), ("PixelLookRow", "PixelLook"),
+            ("AgentInspectorRow", "AgentInspector")]
+    width, height, pitch = 820, 88, 96
+    children = [
+        {"name": "Box", "components": [rect((0.5, 0.5), (0.5, 0.5), (width + 40, 6 * pitch + 24)),
+                                        {"type": "Image", "color": [0.05, 0.07, 0.1, 0.75], "raycastTarget": False}]},
+        {"name": "Title", "components": [rect((0.5, 0.5), (0.5, 0.5), (420, height), (60, 2.5 * pitch)),
+                                          label("Settings", 48)]},
+        button("BackButton", (-width / 2 + 100, 2.5 * pitch), (200, height), "Back", call(M, "SettingsMenu", "Back")),
+    ]
+    right = lambda size, pos: rect((1, 0.5), (1, 0.5), size, pos, pivot=(1, 0.5))
+    for i, (name, setting) in enumerate(rows):
+        path = S + "/" + name
+        row = {"name": name, "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (width, height), (0, (1.5 - i) * pitch)),
+            {"type": "Image", "color": [1, 1, 1, 0.1]},
+            {"type": "SettingRow", "setting": setting, "titleLabel": ref(path + "/Title", "UiLabel"),
+             "valueLabel": ref(path + "/Value", "UiLabel")}],
+            "children": [{"name": "Title", "components": [
+                rect((0, 0.5), (0, 0.5), (440, height), (28, 0), pivot=(0, 0.5)), label("", 34, "MiddleLeft")]}]}
+        if setting in ("LookSensitivity", "MasterVolume"):
+            # Down, the value, up.
+            row["children"] += [
+                {"name": "Decrease", "components": [right((96, height), (-246, 0)), {"type": "Image", "color": face},
+                                                    {"type": "Button", "onClick": call(path, "SettingRow", "Decrease")},
+                                                    label("-", 48, color=dark)]},
+                {"name": "Value", "components": [right((150, height), (-96, 0)), label("", 34)]},
+                {"name": "Increase", "components": [right((96, height), (0, 0)), {"type": "Image", "color": face},
+                                                    {"type": "Button", "onClick": call(path, "SettingRow", "Increase")},
+                                                    label("+", 48, color=dark)]}]
+        else:
+            # A switch: the whole line flips it.
+            row["components"].append({"type": "Button", "onClick": call(path, "SettingRow", "Toggle")})
+            row["children"].append({"name": "Value", "components": [
+                right((180, height), (0, 0)), {"type": "Image", "color": face}, label("", 34, color=dark)]})
+        children.append(row)
+    settings_panel = {"name": "SettingsPanel", "active": False, "components": backdrop() + [
+        {"type": "MenuNavigation", "items": [ref(S + "/" + n) for n, _ in rows] + [ref(S + "/BackButton")],
+         "onBack": call(M, "SettingsMenu", "Back")}], "children": children}
+
+    return {"name": "PauseMenu", "components": [
+        {"type": "Canvas", "sortingOrder": 10},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720],
+         "matchWidthOrHeight": 0.5},
+        {"type": "SettingsMenu", "pausePanel": ref(M + "/PausePanel"), "settingsPanel": ref(S),
+         # The HUD's drawings sit over any canvas: they go while a panel is open.
+         "hideWhileOpen": [ref("/HUD"), ref("/Hud"), ref("/AwarenessCue")]},
+        {"type": "PauseEventHandler", "pauseEvents": call(M, "SettingsMenu", "OpenPause"),
+         "resumeEvents": call(M, "SettingsMenu", "Close")}],
+        "children": [pause_panel, settings_panel]}
+
+
+objects.append(pause_menu())
+
 level = {
     "format": 1,
     "settings": {

@@ -102,13 +102,13 @@ Key MakeKey(const NavBuildSettings& s, const std::vector<NavSourceMesh>& sources
     w.Put(static_cast<uint8_t>(s.filterLedgeSpans));
     w.Put(static_cast<uint8_t>(s.filterWalkableLowHeightSpans));
     w.Put(s.tileSize);
-    w.Put(sources.size());
+    w.Put(static_cast<uint64_t>(sources.size())); // fixed width: the same key on 32-bit (browser) builds
     for (const NavSourceMesh& m : sources)
     {
-        w.Put(m.vertices.size());
+        w.Put(static_cast<uint64_t>(m.vertices.size()));
         for (const Vec3& v : m.vertices)
             w.Put(v);
-        w.Put(m.indices.size());
+        w.Put(static_cast<uint64_t>(m.indices.size()));
         const auto* ip = reinterpret_cast<const uint8_t*>(m.indices.data());
         key.bytes.insert(key.bytes.end(), ip, ip + m.indices.size() * sizeof(uint32_t));
         for (int c = 0; c < 4; ++c)
@@ -116,7 +116,7 @@ Key MakeKey(const NavBuildSettings& s, const std::vector<NavSourceMesh>& sources
                 w.Put(m.localToWorld[c][r]);
         w.Put(static_cast<uint8_t>(m.walkable));
     }
-    w.Put(connections.size());
+    w.Put(static_cast<uint64_t>(connections.size()));
     for (const NavOffMeshConnection& c : connections)
     {
         w.Put(c.start);

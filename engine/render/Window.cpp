@@ -17,6 +17,7 @@
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
+#include "engine/audio/AudioDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -505,7 +506,7 @@ Window* pageWindow = nullptr;
 } // namespace
 
 // What a page script can read of the running game (the browser tests): the clocks, the pause,
-// the screen and where the player stands and looks.
+// the screen, where the player stands and looks, and the sound's overall gain.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ft_page_state()
 {
     static std::string text;
@@ -524,6 +525,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ft_page_state()
         text += ",\"cameraPosition\":" + vec(cam->transform().position()) + ",\"cameraForward\":" + vec(cam->transform().forward());
     if (GameObject* player = e.scene().Find("Player"))
         text += ",\"playerPosition\":" + vec(player->transform().position());
+    if (const AudioDevice* audio = e.FindService<AudioDevice>())
+        text += ",\"masterVolume\":" + std::to_string(audio->masterVolume);
     text += "}";
     return text.c_str();
 }

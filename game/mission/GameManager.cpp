@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "pause/PauseManager.h"
 
 #include <utility>
 
@@ -63,13 +64,15 @@ void GameManager::OnStart() { StartRoutine(ShowLabels()); }
 
 void GameManager::OnUpdate(float)
 {
-    if (Input::Get(engine()).GetKeyDown(KeyCode::Escape))
+    // While paused the back key belongs to the pause screen's menus.
+    if (Input::Get(engine()).GetKeyDown(KeyCode::Escape) && !PauseManager::IsPaused())
         engine().Quit();
 }
 
 void GameManager::OnGui()
 {
-    if (currentLabel.empty())
+    // The pause screen's menus sit in the middle; the message comes back on resume.
+    if (currentLabel.empty() || PauseManager::IsPaused())
         return;
     // On the shared style itself, so other labels drawn with it get the same size and alignment.
     GuiStyle& style = Gui::DefaultLabelStyle();

@@ -1,12 +1,25 @@
 #include "harness/SceneHarness.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace ft
 {
 SceneHarness::SceneHarness(unsigned long long seed)
 {
     RegisterHarnessTypes();
+    // Tests never read or write the player's own settings: the process starts on an empty store
+    // of its own (tests of the store point it elsewhere themselves).
+    static const bool ownStore = [] {
+        const auto file = std::filesystem::temp_directory_path() / ("ft_tests_settings_" + std::to_string(::getpid()) + ".json");
+        std::filesystem::remove(file);
+        Settings::UseFile(file.string());
+        return true;
+    }();
+    (void)ownStore;
     Random::InitState(seed);
     Log::SetConsole(false);
     engine.headless = true;

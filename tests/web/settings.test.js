@@ -1,0 +1,72 @@
+// The settings in the browser: on a phone-sized touch screen the pause button opens the pause
+// screen, its Settings button the settings panel, and two taps on the volume's "-" take the
+// master volume to 80 % at once. The page is then loaded again: the game starts at 80 %, read
+// back from IndexedDB, where the settings file was written after the change.
+// Usage: node settings.test.js <build-web dir> <folder for screenshots>
+'use strict';
+const path = require('path');
+const fs = require('fs');
+const { startPage, pageState, waitFor, wait } = require('./page');
+
+const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
+const outDir = path.resolve(process.argv[3] || path.join(webDir, 'test-output'));
+fs.mkdirSync(outDir, { recursive: true });
+
+const failures = [];
+function check(ok, what) {
+    console.log((ok ? 'ok   ' : 'FAIL ') + what);
+    if (!ok) failures.push(what);
+}
+
+(async () => {
+    const width = 915, height = 412;
+    const viewport = { width, height, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
+    const session = await startPage(webDir, viewport);
+    const { page, consoleLines } = session;
+    try {
+        await waitFor(page, (s) => s.frame >= 3, 60000, 'the first frames');
+        await wait(1000);
+        const start = await pageState(page);
+        check(Math.abs(start.masterVolume - 1) < 1e-6, `a fresh profile starts at full volume (${start.masterVolume})`);
+
+        // Spots in CSS pixels, from the menu's layout in canvas units (1280 x 720 reference,
+        // matched half on width and half on height; y up from the middle).
+        const s = Math.sqrt((width * height) / (1280 * 720));
+        const at = (x, y) => ({ x: width / 2 + x * s, y: height / 2 - y * s });
+        const pauseButton = { x: width - 70 * s, y: 70 * s };
+        const settingsButton = at(0, -92);
+        const volumeDown = at(410 - 246 - 48, -48);
+
+        await page.touchscreen.tap(pauseButton.x, pauseButton.y);
+        await wait(400);
+        check((await pageState(page)).timeScale === 0, 'the pause button pauses');
+        await page.touchscreen.tap(settingsButton.x, settingsButton.y);
+        await wait(400);
+        for (let i = 0; i < 2; ++i) {
+            await page.touchscreen.tap(volumeDown.x, volumeDown.y);
+            await wait(300);
+        }
+        const changed = await pageState(page);
+        check(Math.abs(changed.masterVolume - 0.8) < 1e-6, `two taps on "-" take the volume to 80 % at once (${changed.masterVolume})`);
+        await page.screenshot({ path: path.join(outDir, 'web-settings.png') });
+        await wait(1500); // the copy to IndexedDB is asynchronous
+
+        await page.reload({ waitUntil: 'load' });
+        await waitFor(page, (st) => st.frame >= 3, 60000, 'the first frames after the reload');
+        const reloaded = await pageState(page);
+        check(Math.abs(reloaded.masterVolume - 0.8) < 1e-6, `after a reload the volume is still 80 % (${reloaded.masterVolume})`);
+        check(reloaded.timeScale === 1, 'and the game starts unpaused');
+        const errors = consoleLines.filter((l) => /^error:|Aborted|RuntimeError|exception/i.test(l));
+        check(errors.length === 0, 'no errors in the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    } catch (e) {
+        check(false, 'the page runs: ' + e.message);
+    } finally {
+        fs.writeFileSync(path.join(outDir, 'web-settings-console.txt'), consoleLines.join('\n') + '\n');
+        await session.close();
+    }
+    if (failures.length) {
+        console.log(`${failures.length} check(s) failed; console in ${path.join(outDir, 'web-settings-console.txt')}`);
+        process.exit(1);
+    }
+    console.log('all checks passed; screenshots in ' + outDir);
+})();
