@@ -259,6 +259,12 @@ std::unique_ptr<Scene> LevelBuilder::Build(std::string_view text, const std::str
     RunJobs();
     if (HasErrors())
         return nullptr;
+    // The parsed text is not read again: freed now, its memory serves the creation steps below.
+    doc = nullptr;
+    jobs = {};
+    jobPointers = {};
+    templates.clear();
+    rootsByName.clear();
     file = fileName;
     pointer.clear();
     for (auto& [name, check] : SceneChecks())
