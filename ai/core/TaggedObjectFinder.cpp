@@ -30,6 +30,11 @@ void TaggedObjectFinder::GetGameObjectsWithTag(const std::string& tag, std::vect
 
 void TaggedObjectFinder::Rebuild()
 {
+    // One search list serves every finder (the main thread's): an agent has a finder for itself and
+    // for each of its states and triggers, and a list of its own in each would be kept for nothing.
+    static std::vector<GameObject*> shared;
+    std::vector<GameObject*> found;
+    found.swap(shared); // a search that rebuilds another finder gets a list of its own
     taggedTransforms.clear();
     for (const std::string& tag : tags)
     {
@@ -39,6 +44,8 @@ void TaggedObjectFinder::Rebuild()
             taggedTransforms.emplace_back(&object->transform());
     }
     found.clear();
+    if (found.capacity() > shared.capacity())
+        found.swap(shared);
     checkedChanges = Changes();
 }
 

@@ -72,7 +72,6 @@ private:
     void DropRetagged();
 
     Scene* boundScene = nullptr;
-    std::vector<GameObject*> found; // reused by every rebuild
 };
 
 /// A component's finder is written to level data as its settings; reading fills the component's own finder.

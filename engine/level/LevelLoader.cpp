@@ -135,17 +135,20 @@ public:
     std::string ResolveAsset(std::string_view assetPath) override;
 
 private:
-    /// Field values to apply once every object exists.
+    /// Field values to apply once every object exists. A level of thousands of agents makes tens
+    /// of thousands of these: the file name is shared and the pointer sits in one text buffer.
     struct ValueJob
     {
         Component* component;
         const TypeInfo* type;
         const json* values;
-        std::string file;
-        std::string pointer;
+        const std::string* file;
+        uint32_t pointerAt;
+        uint32_t pointerLength;
         GameObject* scope;
         bool componentEntry; ///< A whole {"type": ...} entry (else an override's "fields").
     };
+    void AddJob(Component& component, const TypeInfo* type, const json& values, bool componentEntry);
 
     void CheckFormat(const json& v);
     void ReadSettings(const json& j);
@@ -191,6 +194,19 @@ private:
     std::unordered_map<std::string, uint64_t> templateCounts;
     std::vector<std::string> countingStack;
     std::vector<ValueJob> jobs;
+    std::unordered_set<std::string> jobFiles;
+    std::string jobPointers;
+    /// While the jobs run every object exists and no name changes: a parent with many children
+    /// gets an index of them by name, so that thousands of references into it cost no more than
+    /// one each (looked up one by one, each would walk all the children).
+    struct ChildIndex
+    {
+        std::unordered_map<std::string_view, std::pair<GameObject*, int>> byName;
+    };
+    bool indexChildren = false;
+    mutable std::unordered_map<const GameObject*, ChildIndex> childIndexes;
+    /// The child of `parent` named `name` when it has exactly one; `count` says how many it has.
+    GameObject* ChildNamed(GameObject& parent, std::string_view name, int& count) const;
     std::unordered_map<GameObject*, bool> activeWanted;
     std::unordered_map<std::string, std::vector<GameObject*>> rootsByName;
 };
@@ -243,6 +259,12 @@ std::unique_ptr<Scene> LevelBuilder::Build(std::string_view text, const std::str
     RunJobs();
     if (HasErrors())
         return nullptr;
+    // The parsed text is not read again: freed now, its memory serves the creation steps below.
+    doc = nullptr;
+    jobs = {};
+    jobPointers = {};
+    templates.clear();
+    rootsByName.clear();
     file = fileName;
     pointer.clear();
     for (auto& [name, check] : SceneChecks())
@@ -771,7 +793,7 @@ void LevelBuilder::BuildComponents(const json& list, GameObject& object)
         if (!type)
             continue;
         Component& made = object.AddComponent(type->create(), type);
-        jobs.push_back({&made, type, &entry, file, pointer, scopeRoot, true});
+        AddJob(made, type, entry, true);
     }
 }
 
@@ -897,7 +919,7 @@ void LevelBuilder::ApplyOverride(const json& entry, GameObject& instance)
         Error("expected an object of field values");
         return;
     }
-    jobs.push_back({component, component->GetType(), &*fields, file, pointer, scopeRoot, false});
+    AddJob(*component, component->GetType(), *fields, false);
 }
 
 void LevelBuilder::ApplyValues(Component& component, const TypeInfo& type, const json& values, bool componentEntry)
@@ -949,16 +971,28 @@ void LevelBuilder::WarnIfActive(const GameObject* original)
                      .ToString());
 }
 
+void LevelBuilder::AddJob(Component& component, const TypeInfo* type, const json& values, bool componentEntry)
+{
+    const std::string* jobFile = &*jobFiles.insert(file).first;
+    const auto at = static_cast<uint32_t>(jobPointers.size());
+    jobPointers += pointer;
+    jobs.push_back({&component, type, &values, jobFile, at, static_cast<uint32_t>(pointer.size()), scopeRoot,
+                    componentEntry});
+}
+
 void LevelBuilder::RunJobs()
 {
+    indexChildren = true;
     for (const ValueJob& job : jobs)
     {
-        file = job.file;
-        pointer = job.pointer;
+        file = *job.file;
+        pointer.assign(jobPointers, job.pointerAt, job.pointerLength);
         scopeRoot = job.scope;
         ApplyValues(*job.component, *job.type, *job.values, job.componentEntry);
     }
     scopeRoot = nullptr;
+    indexChildren = false;
+    childIndexes.clear();
 }
 
 // --- References and assets ---------------------------------------------------------------------
@@ -1020,11 +1054,8 @@ GameObject* LevelBuilder::FindInside(GameObject& base, std::string_view relative
             error = "'" + std::string(shown) + "' has an empty name in it";
             return nullptr;
         }
-        GameObject* found = nullptr;
         int count = 0;
-        for (Transform* child : at->transform().children())
-            if (child->gameObject().name == name && count++ == 0)
-                found = &child->gameObject();
+        GameObject* found = ChildNamed(*at, name, count);
         if (count != 1)
         {
             error = count == 0 ? "no object '" + std::string(shown) + "': '" + at->name + "' has no child '" +
@@ -1038,6 +1069,32 @@ GameObject* LevelBuilder::FindInside(GameObject& base, std::string_view relative
             return at;
         rest.remove_prefix(slash + 1);
     }
+}
+
+GameObject* LevelBuilder::ChildNamed(GameObject& parent, std::string_view name, int& count) const
+{
+    const std::vector<Transform*>& children = parent.transform().children();
+    constexpr size_t indexFrom = 16;
+    if (!indexChildren || children.size() < indexFrom)
+    {
+        GameObject* found = nullptr;
+        count = 0;
+        for (Transform* child : children)
+            if (child->gameObject().name == name && count++ == 0)
+                found = &child->gameObject();
+        return found;
+    }
+    auto [it, made] = childIndexes.try_emplace(&parent);
+    if (made)
+        for (Transform* child : children)
+        {
+            auto& entry = it->second.byName[child->gameObject().name];
+            if (entry.second++ == 0)
+                entry.first = &child->gameObject();
+        }
+    auto hit = it->second.byName.find(name);
+    count = hit == it->second.byName.end() ? 0 : hit->second.second;
+    return count > 0 ? hit->second.first : nullptr;
 }
 
 GameObject* LevelBuilder::ResolvePath(std::string_view path, std::string& error)
@@ -1201,25 +1258,31 @@ void RemoveDuplicateProblems(std::vector<LoadProblem>& problems)
 std::unique_ptr<Scene> LevelLoader::BuildFromText(Engine& engine, std::string_view text, const std::string& fileName,
                                                   std::vector<LoadProblem>& problems)
 {
-    LevelBuilder builder(engine);
     std::unique_ptr<Scene> scene;
-    try
+    bool ok = false;
     {
-        scene = builder.Build(text, fileName);
+        LevelBuilder builder(engine);
+        try
+        {
+            scene = builder.Build(text, fileName);
+        }
+        catch (const std::exception& e)
+        {
+            // The loader checks every value before use; this is the last guard of outside input.
+            builder.problems.push_back({fileName, builder.pointer, std::string("could not be read: ") + e.what()});
+            scene.reset();
+        }
+        RemoveDuplicateProblems(builder.problems);
+        if (builder.unlistedProblems > 0)
+            builder.problems.push_back({fileName, "", "... and " + std::to_string(builder.unlistedProblems) +
+                                                          " more problems (only the first " +
+                                                          std::to_string(LoadContext::maxProblems) + " are listed)"});
+        problems.insert(problems.end(), builder.problems.begin(), builder.problems.end());
+        ok = builder.problems.empty();
     }
-    catch (const std::exception& e)
-    {
-        // The loader checks every value before use; this is the last guard of outside input.
-        builder.problems.push_back({fileName, builder.pointer, std::string("could not be read: ") + e.what()});
+    if (!ok)
         scene.reset();
-    }
-    RemoveDuplicateProblems(builder.problems);
-    if (builder.unlistedProblems > 0)
-        builder.problems.push_back({fileName, "", "... and " + std::to_string(builder.unlistedProblems) +
-                                                      " more problems (only the first " +
-                                                      std::to_string(LoadContext::maxProblems) + " are listed)"});
-    problems.insert(problems.end(), builder.problems.begin(), builder.problems.end());
-    return builder.problems.empty() ? std::move(scene) : nullptr;
+    return scene;
 }
 
 std::unique_ptr<Scene> LevelLoader::Build(Engine& engine, const std::string& file, std::vector<LoadProblem>& problems)

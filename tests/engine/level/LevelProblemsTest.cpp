@@ -243,6 +243,52 @@ TEST_F(LevelProblemsTest, BrokenLevelShapes)
     }
 }
 
+// A parent of many children is looked up through an index while the references are read: it has
+// to find what the one-by-one walk found, and say the same of a missing or a doubled name.
+TEST_F(LevelProblemsTest, ReferencesIntoAParentOfManyChildren)
+{
+    auto level = [](const std::string& refs) {
+        std::string text = R"({"format": 1, "objects": [{"name": "A", "components": [)" + refs +
+                           R"(]}, {"name": "B", "children": [)";
+        for (int i = 0; i < 40; ++i)
+            text += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) + R"(", "children": [{"name": "D"}]})";
+        return text + R"(, {"name": "C7"}]}]})";
+    };
+    auto mover = [](const std::string& path) {
+        return R"({"type": "LevelTestMover", "target": {"ref": ")" + path + R"("}})";
+    };
+    std::vector<LoadProblem> problems;
+    std::unique_ptr<Scene> scene =
+        LevelLoader::BuildFromText(h.engine, level(mover("/B/C25") + "," + mover("/B/C0/D") + "," + mover("/B/C39")),
+                                   "inline.json", problems);
+    ASSERT_NE(scene, nullptr) << All(problems);
+    std::vector<LevelTestMover*> movers = scene->Find("A")->GetComponents<LevelTestMover>();
+    ASSERT_EQ(movers.size(), 3u);
+    EXPECT_EQ(movers[0]->target.get(), scene->Find("B/C25"));
+    EXPECT_EQ(movers[1]->target.get(), scene->Find("B/C0/D"));
+    EXPECT_EQ(movers[2]->target.get(), scene->Find("B/C39"));
+
+    struct Case
+    {
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/B/Nobody", "no object '/B/Nobody': 'B' has no child 'Nobody'"},
+        {"/B/C7", "'/B/C7' is ambiguous: 'B' has 2 children named 'C7'"},
+        {"/B/C7/D", "'/B/C7/D' is ambiguous: 'B' has 2 children named 'C7'"},
+        {"/B/C3/E", "no object '/B/C3/E': 'C3' has no child 'E'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        problems = ProblemsInText(level(mover(c.path)));
+        ASSERT_EQ(problems.size(), 1u) << All(problems);
+        EXPECT_EQ(problems[0].pointer, "/objects/0/components/0/target/ref");
+        EXPECT_EQ(problems[0].message, c.message);
+    }
+}
+
 TEST_F(LevelProblemsTest, DeepNestingIsAProblemNotACrash)
 {
     std::string text = R"({"format": 1, "objects": [)";
