@@ -435,15 +435,20 @@ void Novras::MoveAgent(const Vec3& targetPoint, float targetSpeed, float rotatio
         bool ask = !navRequested || targetPoint != requestedDestination;
         if (!ask && navRequestOk && nav->destination() != targetPoint)
             ask = true; // dropped: the agent forgot its destination
-        if (!ask && frame - navAskedFrame >= navRetryFrames &&
-            (!navRequestOk || (!nav->pathPending() && nav->pathStatus() == NavPath::Invalid)))
-            ask = true;
+        // The path is looked at only every few frames too: a walking agent's path is almost always
+        // good, and reading its state is another wait on memory per agent and frame.
+        if (!ask && frame - navAskedFrame >= navRetryFrames && frame >= navCheckFrame)
+        {
+            navCheckFrame = frame + navRetryFrames;
+            ask = !navRequestOk || (!nav->pathPending() && nav->pathStatus() == NavPath::Invalid);
+        }
         if (ask)
         {
             navRequestOk = nav->SetDestination(targetPoint);
             requestedDestination = targetPoint;
             navRequested = true;
             navAskedFrame = frame;
+            navCheckFrame = frame + navRetryFrames;
         }
         Transform* self = AgentTransform();
         Vec3 dir = velocity;
