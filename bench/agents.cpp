@@ -12,7 +12,8 @@
 //   direct     the workload's own loop written straight on the engine's navigation and physics
 //
 //   agents [--n N] [--form framework|direct] [--frames F] [--check]
-// --check runs both forms and fails unless their work counters agree (rays and catches within 5 %).
+// --check runs both forms and fails unless their work counters agree (rays, catches, visible,
+// waypoint switches and distance within 5 %).
 // Prints the per-frame figures, the work counters and one summary line per form and N. Under
 // valgrind --tool=callgrind --instr-atstart=no only the steady frames (60 on) are measured. On a
 // shared machine, compare runs pinned to one core (taskset -c N) and taken side by side: cores and
@@ -599,8 +600,9 @@ Counters RunFramework(int n, long frames)
     Report("framework", n, stats, c, frames);
     return c;
 }
-// The forms do the same work when their counters agree: rays and catches within 5 %, and the
-// counters the workload says must be 0 at 0. Prints each comparison; false when one is off.
+// The forms do the same work when their counters agree: rays, catches, clear sight lines, points
+// reached and distance walked within 5 %, and the counters the workload says must be 0 at 0. Prints
+// each comparison; false when one is off.
 bool CountersAgree(const Counters& framework, const Counters& direct)
 {
     bool ok = true;
@@ -616,6 +618,10 @@ bool CountersAgree(const Counters& framework, const Counters& direct)
     };
     near("rays", static_cast<double>(framework.rays), static_cast<double>(direct.rays));
     near("catches", static_cast<double>(framework.catches), static_cast<double>(direct.catches));
+    near("visible", static_cast<double>(framework.visible), static_cast<double>(direct.visible));
+    near("waypoint_switches", static_cast<double>(framework.waypointSwitches),
+         static_cast<double>(direct.waypointSwitches));
+    near("distance_m", framework.distance, direct.distance);
     zero("path_failures", framework.pathFailures, direct.pathFailures);
     zero("waypoint_exhausted", framework.waypointExhausted, direct.waypointExhausted);
     return ok;

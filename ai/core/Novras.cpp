@@ -435,15 +435,20 @@ void Novras::MoveAgent(const Vec3& targetPoint, float targetSpeed, float rotatio
         bool ask = !navRequested || targetPoint != requestedDestination;
         if (!ask && navRequestOk && nav->destination() != targetPoint)
             ask = true; // dropped: the agent forgot its destination
-        if (!ask && frame - navAskedFrame >= navRetryFrames &&
-            (!navRequestOk || (!nav->pathPending() && nav->pathStatus() == NavPath::Invalid)))
-            ask = true;
+        // The path is looked at only every few frames too: a walking agent's path is almost always
+        // good, and reading its state is another wait on memory per agent and frame.
+        if (!ask && frame - navAskedFrame >= navRetryFrames && frame >= navCheckFrame)
+        {
+            navCheckFrame = frame + navRetryFrames;
+            ask = !navRequestOk || (!nav->pathPending() && nav->pathStatus() == NavPath::Invalid);
+        }
         if (ask)
         {
             navRequestOk = nav->SetDestination(targetPoint);
             requestedDestination = targetPoint;
             navRequested = true;
             navAskedFrame = frame;
+            navCheckFrame = frame + navRetryFrames;
         }
         Transform* self = AgentTransform();
         Vec3 dir = velocity;
@@ -454,9 +459,28 @@ void Novras::MoveAgent(const Vec3& targetPoint, float targetSpeed, float rotatio
             dir.y = 0.0f;
             dir = math::Normalized(dir) * speed;
         }
-        const Vec3 turn = glm::cross(self->forward(), dir) * (Clock().deltaTime * rotationSpeedNow * speedRatio);
-        if (math::SqrMagnitude(turn) > 1e-12f) // a still or straight-walking agent keeps its pose untouched
-            self->Rotate(turn, Space::Self);
+        const Vec3 forward = self->forward();
+        const Vec3 across = glm::cross(forward, dir);
+        const float dirLength2 = math::SqrMagnitude(dir);
+        // Facing its way already (the sine of the angle left is rounding in the pose): the pose stays
+        // untouched, and with it the world matrices of everything the body carries.
+        const bool facing = math::SqrMagnitude(across) <= 1e-10f * dirLength2 && glm::dot(forward, dir) > 0.0f;
+        if (!facing)
+        {
+            const float rate = Clock().deltaTime * rotationSpeedNow * speedRatio;
+            Vec3 turn = across * rate;
+            // The step is speed x sin(angle left) x rate degrees: above 180 / pi degrees per unit of
+            // speed x rate it would swing past the way the agent walks, further each frame. It stops on it.
+            if (dirLength2 * rate * rate > (180.0f / math::pi) * (180.0f / math::pi))
+            {
+                const float step = math::Magnitude(turn);
+                const float left = AngleBetween(forward, dir);
+                if (step > left)
+                    turn *= left / step;
+            }
+            if (math::SqrMagnitude(turn) > 1e-12f) // a still agent keeps its pose untouched
+                self->Rotate(turn, Space::Self);
+        }
     }
     if (externalMove)
         externalMove.Raise(targetPoint, targetSpeed, rotationSpeedNow);

@@ -39,6 +39,7 @@ class Novras : public AIComponent
     Vec3 destination{0.0f};
     Vec3 requestedDestination{0.0f};
     long navAskedFrame = 0; // the frame of the last path request, for spacing out retries
+    long navCheckFrame = 0; // the next frame the path asked for is looked at for a retry
     ComponentRef<BaseState> current;
     ComponentRef<NavAgent> navMeshAgent;
     mutable PhysicsWorld* physics = nullptr; // the scene's, made on the first line test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ft::aitest
 {
 namespace
@@ -69,6 +71,48 @@ TEST_F(MoveTest, TheNavigationAgentWalksAtTheStatesSpeedAndTheBodyTurnsTowardsIt
     h.StepSeconds(6.0);
     EXPECT_NEAR(math::Distance(agent.agentObject.transform().position(), {10, 0, 0}), 0.0f, 0.3f);
     EXPECT_EQ(agent.fsm.currentDestination(), Vec3(10, 0, 0));
+}
+
+TEST(NovrasTurn, AFastTurnStopsOnTheWalkingDirectionAndNeverSwingsPastIt)
+{
+    // Speed x sin(angle left) x rate overshoots once the rate passes 180 / (pi x speed x dt) degrees a
+    // second (1,719 at 2 m/s): the body swung past the way it walks, further each frame.
+    struct Case
+    {
+        const char* name;
+        Vec3 goal;
+        float speed, rate;
+    };
+    const Case cases[] = {
+        {"just past the limit, to the right", {10, 0, 0}, 2.0f, 1800.0f},
+        {"three times it, to the right", {10, 0, 0}, 2.0f, 5000.0f},
+        {"far past it, to the left", {-10, 0, 0}, 4.0f, 20000.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SceneHarness h;
+        ASSERT_TRUE(NavMeshSystem::Get(h.scene()).Bake(NavBuildSettings{},
+                                                       {NavSourceMesh::Box({0, -0.5f, 0}, {60, 1, 60})}));
+        AgentBuilder agent{h};
+        WalkState& walk = agent.State<WalkState>("Walk");
+        agent.agentObject.AddComponent<NavAgent>();
+        walk.goal = c.goal;
+        walk.movementSpeed = c.speed;
+        walk.rotationSpeed = c.rate;
+        agent.fsm.initialState = &walk;
+        agent.Finish();
+        // It starts facing +z and walks along x: past the walking direction forward.z turns negative.
+        float lowestZ = 1.0f;
+        for (int frame = 0; frame < 90; ++frame)
+        {
+            h.StepFrames(1);
+            lowestZ = std::min(lowestZ, agent.agentObject.transform().forward().z);
+        }
+        EXPECT_GT(lowestZ, -1e-3f) << "turned past the walking direction";
+        EXPECT_NEAR(agent.agentObject.transform().forward().x, c.goal.x > 0 ? 1.0f : -1.0f, 1e-3f)
+            << "and it faces the way it walks";
+    }
 }
 
 TEST_F(MoveTest, ARotationTargetOverrideSteersTheBodyInsteadOfTheWalkingDirection)
