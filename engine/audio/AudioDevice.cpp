@@ -37,10 +37,6 @@ template <typename Fn> Fn AlcFunction(ALCdevice* device, const char* name)
     return fn;
 }
 
-// Sounds at once. OpenAL Soft sets aside about 33 KB of mixing state for each of its default 256
-// sources when the context is made; a phone level plays a handful at a time.
-constexpr ALCint monoVoices = 48;
-constexpr ALCint stereoVoices = 8;
 // A source that ran dry in real time a moment before the game clock ends it is left alone.
 constexpr double endSlack = 0.25;
 // Beyond this the OpenAL source is moved back to where the game says the sound is.
@@ -119,8 +115,7 @@ struct AudioDevice::Backend
             alcCloseDevice(d);
             return false;
         }
-        const ALCint attributes[] = {ALC_MONO_SOURCES, monoVoices, ALC_STEREO_SOURCES, stereoVoices, 0};
-        return Start(d, attributes);
+        return Start(d, nullptr);
     }
 
     bool OpenLoopback(int rate)
@@ -141,8 +136,7 @@ struct AudioDevice::Backend
             return false;
         }
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                     ALC_FREQUENCY, rate, ALC_MONO_SOURCES, monoVoices,
-                                     ALC_STEREO_SOURCES, stereoVoices, 0};
+                                     ALC_FREQUENCY, rate, 0};
         return Start(d, attributes);
     }
 
