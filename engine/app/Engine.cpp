@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 
+#include "engine/app/FrameProfile.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -56,6 +57,11 @@ void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> ser
 // Engine services first, then the scene's systems; each list in its own Order().
 template <typename Fn> void Engine::EachHook(Fn fn)
 {
+    if (profile)
+    {
+        EachHookProfiled(fn);
+        return;
+    }
     for (size_t i = 0; i < orderedServices.size(); ++i)
         fn(*orderedServices[i]);
     if (activeScene)
@@ -64,6 +70,30 @@ template <typename Fn> void Engine::EachHook(Fn fn)
         for (size_t i = 0; i < systems.size(); ++i)
             fn(*systems[i]);
     }
+}
+
+template <typename Fn> void Engine::EachHookProfiled(Fn fn)
+{
+    for (size_t i = 0; i < orderedServices.size(); ++i)
+    {
+        profile->EnterHook(*orderedServices[i]);
+        fn(*orderedServices[i]);
+    }
+    if (activeScene)
+    {
+        const auto& systems = activeScene->Systems();
+        for (size_t i = 0; i < systems.size(); ++i)
+        {
+            profile->EnterHook(*systems[i]);
+            fn(*systems[i]);
+        }
+    }
+}
+
+void Engine::ProfileEnter(const char* system)
+{
+    if (profile)
+        profile->Enter(profile->System(system));
 }
 
 // The frame, in one place:
@@ -87,8 +117,11 @@ void Engine::Frame(double unscaledDt)
     t.unscaledTime += udt;
     t.time += dt;
     ++t.frameCount;
+    if (profile)
+        profile->BeginFrame();
 
     EachHook([](FrameHooks& h) { h.BeginFrame(); });
+    ProfileEnter("starts");
     activeScene->RunStarts();
 
     fixedAccumulator += dt;
@@ -106,6 +139,7 @@ void Engine::Frame(double unscaledDt)
         const auto fdt = static_cast<float>(fixedDt);
         activeScene->FixedUpdate(fdt);
         EachHook([fdt](FrameHooks& h) { h.FixedStep(fdt); });
+        ProfileEnter("routines");
         activeScene->scheduler().ResumeFixedStep();
         t.inFixedTimeStep = false;
     }
@@ -115,6 +149,7 @@ void Engine::Frame(double unscaledDt)
     const auto fdt = static_cast<float>(dt);
     activeScene->Update(fdt);
     EachHook([fdt](FrameHooks& h) { h.AfterUpdate(fdt); });
+    ProfileEnter("routines");
     activeScene->scheduler().ResumeFrame();
 
     activeScene->LateUpdate(fdt);
@@ -124,10 +159,16 @@ void Engine::Frame(double unscaledDt)
     activeScene->Gui();
     EachHook([](FrameHooks& h) { h.AfterGui(); });
 
+    ProfileEnter("other");
     activeScene->FlushDestroyed();
     EachHook([](FrameHooks& h) { h.EndFrame(); });
     if (reloadRequested)
+    {
+        ProfileEnter("reload");
         DoReload();
+    }
+    if (profile)
+        profile->EndFrame();
 }
 
 void Engine::DoReload()

@@ -14,6 +14,8 @@
 
 namespace ft
 {
+class FrameProfile;
+
 class Engine
 {
 public:
@@ -53,6 +55,9 @@ public:
     /// Frames of 1/60 s until `seconds` of unscaled time have passed or a quit is requested.
     void RunHeadless(double seconds, double frameDt = 1.0 / 60.0);
 
+    /// Set (by a benchmark) to split each frame's time by system; none: the loop times nothing.
+    FrameProfile* profile = nullptr;
+
     template <typename S> S& Service()
     {
         auto it = services.find(std::type_index(typeid(S)));
@@ -72,6 +77,8 @@ public:
 private:
     void AddService(std::type_index type, std::unique_ptr<EngineService> service);
     template <typename Fn> void EachHook(Fn fn);
+    template <typename Fn> void EachHookProfiled(Fn fn);
+    void ProfileEnter(const char* system);
     void DoReload();
 
     std::unique_ptr<Scene> activeScene;

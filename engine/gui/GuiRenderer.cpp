@@ -26,9 +26,14 @@ std::vector<char>& FontData()
         for (const std::string& path :
              {Paths::Asset("fonts/DejaVuSans-Bold.ttf"), std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")})
         {
-            std::ifstream in(path, std::ios::binary);
-            if (in)
-                return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::ifstream in(path, std::ios::binary | std::ios::ate);
+            if (!in)
+                continue;
+            // Read at its size: grown byte by byte the buffer would hold half as much again.
+            std::vector<char> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+            in.seekg(0);
+            if (in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+                return bytes;
         }
         Log::Warning("Gui: assets/fonts/DejaVuSans-Bold.ttf not found; labels use the built-in font");
         return std::vector<char>();
@@ -136,6 +141,9 @@ void GuiRenderer::Rebuild(const std::vector<int>& sizes)
         fonts[px] = font;
     }
     io.Fonts->Build();
+    // The atlas copies the font file for each size it bakes; the baked glyphs are all it needs
+    // from here on (the next rebuild adds the sizes again from FontData).
+    io.Fonts->ClearInputData();
     if (backend)
         ImGui_ImplOpenGL3_CreateFontsTexture();
 }

@@ -166,7 +166,17 @@ struct PhysicsWorldImpl
     ~PhysicsWorldImpl();
 
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration configuration;
+    /// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (about 4 MB per
+    /// level); a phone level has a few dozen touching pairs, and pairs past the pool come from the
+    /// heap, so small pools lose nothing.
+    static btDefaultCollisionConstructionInfo PoolSizes()
+    {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     PhysicsDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

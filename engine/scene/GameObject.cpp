@@ -59,6 +59,7 @@ void GameObject::RefreshActiveInTree(bool parentActive)
     if (now != activeInTree)
     {
         activeInTree = now;
+        ownerScene->StructureChanged();
         for (size_t i = 0; i < componentList.size(); ++i)
         {
             Component& c = *componentList[i];
@@ -126,6 +127,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* ty
     c->owner = this;
     c->typeInfo = type ? type : component_classes::Find(std::type_index(typeid(*c)));
     componentList.push_back(std::move(component));
+    ownerScene->StructureChanged();
     ownerScene->Created(*c);
 }
 } // namespace ft

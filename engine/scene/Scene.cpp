@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/app/Engine.h"
+#include "engine/app/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentClasses.h"
 
@@ -25,6 +26,7 @@ Scene::~Scene()
     postRenderList.clear();
     tagIndex.valid = false;
     objectList.clear();
+    keptQueries.clear();
     graveyard.clear();
     componentGraveyard.clear();
     orderedSystems.clear();
@@ -36,6 +38,7 @@ const Time& Scene::time() const { return owner.time; }
 GameObject& Scene::CreateObject(std::string name, Transform* parent)
 {
     objectList.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    StructureChanged();
     GameObject& o = *objectList.back();
     if (tagIndex.valid && tagIndex.tagChanges == ObjectTag::Changes())
         tagIndex.lists[o.tag.str()].push_back(&o);
@@ -131,6 +134,20 @@ void Scene::RunStarts()
 }
 
 template <typename Fn> void Scene::RunPhase(std::vector<Component*>& list, Component::Hook hook, Fn fn)
+{
+    if (FrameProfile* profile = owner.profile)
+    {
+        // The same walk, each component's time charged to its system.
+        RunPhaseUntimed(list, hook, [profile, &fn](Component* c) {
+            profile->EnterComponent(*c);
+            fn(c);
+        });
+        return;
+    }
+    RunPhaseUntimed(list, hook, fn);
+}
+
+template <typename Fn> void Scene::RunPhaseUntimed(std::vector<Component*>& list, Component::Hook hook, Fn fn)
 {
     bool dropped = false;
     for (size_t i = 0; i < list.size(); ++i)
@@ -357,6 +374,7 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
     root.transform().SetPositionAndRotation(position, rotation);
     // Recompute the active flags top-down now that the hierarchy is complete.
     root.activeInTree = !root.activeFlag; // force a refresh
+    StructureChanged();
     root.RefreshActiveInTree(parent ? parent->gameObject().activeInHierarchy() : true);
     EndBatch();
     return &root;
@@ -406,6 +424,7 @@ void Scene::DestroyComponentNow(Component& c)
     routines.StopAll(c);
     routines.CancelInvoke(c, {});
     c.destroyed = true;
+    StructureChanged();
     HandleTable::Unregister(c.handle);
     anyDestroyed = true;
 }
@@ -420,6 +439,7 @@ void Scene::DestroyNow(GameObject& o)
         DestroyComponentNow(*o.componentList[i]);
     o.destroyed = true;
     o.activeInTree = false;
+    StructureChanged();
     HandleTable::Unregister(o.handle);
     if (Transform* p = o.transform().parentTf)
     {
@@ -480,8 +500,15 @@ void Scene::FlushDestroyed()
             tagIndex.valid = false; // it lists the object that goes now
         }
     std::erase_if(objectList, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    StructureChanged();
     componentGraveyard.clear();
     graveyard.clear();
+}
+
+size_t Scene::NewQuerySlot()
+{
+    static size_t next = 0;
+    return next++;
 }
 
 void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system)

@@ -47,20 +47,23 @@ public:
     /// Active objects with the tag, in creation order.
     std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
     void FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    /// The first active object's first component of type T, when that component is enabled.
     template <typename T> T* FindObjectOfType() const
     {
-        for (auto& o : objectList)
-            if (!o->destroyed && o->activeInHierarchy())
-                if (T* c = o->GetComponent<T>(); c && c->enabled())
-                    return c;
+        for (void* p : TypeQuery<T>(QueryFirstOnActive))
+            if (T* c = static_cast<T*>(p); c->enabled())
+                return c;
         return nullptr;
     }
+    /// Every component of type T, in object creation order. The answer is kept until objects or
+    /// components come or go or an object's active state changes, so asking every frame is cheap.
     template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
     {
+        const std::vector<void*>& found = TypeQuery<T>(includeInactive ? QueryAll : QueryActive);
         std::vector<T*> out;
-        for (auto& o : objectList)
-            if (!o->destroyed && (includeInactive || o->activeInHierarchy()))
-                o->GetComponents(out);
+        out.reserve(found.size());
+        for (void* p : found)
+            out.push_back(static_cast<T*>(p));
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objectList; }
@@ -120,7 +123,57 @@ private:
     void DestroyNow(GameObject& o);
     void DestroyComponentNow(Component& c);
     template <typename Fn> void RunPhase(std::vector<Component*>& list, Component::Hook hook, Fn fn);
+    template <typename Fn> void RunPhaseUntimed(std::vector<Component*>& list, Component::Hook hook, Fn fn);
     GameObject* FindImpl(std::string_view nameOrPath, bool activeOnly) const;
+
+    // Kept answers of the searches by component type (see FindObjectsOfType). Each holds T*
+    // (cast from the component, so multiple inheritance is right) as void*, for one T and kind.
+    enum QueryKind
+    {
+        QueryActive,        ///< every T on objects active in the hierarchy
+        QueryAll,           ///< every T on objects not destroyed
+        QueryFirstOnActive, ///< the first T of each active object
+        QueryKinds
+    };
+    struct KeptQuery
+    {
+        std::vector<void*> found;
+        uint64_t version = ~0ull;
+    };
+    static size_t NewQuerySlot();
+    template <typename T> static size_t QuerySlot()
+    {
+        static const size_t slot = NewQuerySlot();
+        return slot;
+    }
+    template <typename T> const std::vector<void*>& TypeQuery(QueryKind kind) const
+    {
+        const size_t index = QuerySlot<T>() * QueryKinds + kind;
+        if (index >= keptQueries.size())
+            keptQueries.resize(index + 1);
+        KeptQuery& q = keptQueries[index];
+        if (q.version == structureVersion)
+            return q.found;
+        q.found.clear();
+        for (auto& o : objectList)
+        {
+            if (o->destroyed || (kind != QueryAll && !o->activeInHierarchy()))
+                continue;
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed)
+                {
+                    q.found.push_back(t);
+                    if (kind == QueryFirstOnActive)
+                        break;
+                }
+        }
+        q.version = structureVersion;
+        return q.found;
+    }
+    /// Objects or components came or went, or an object's active state in the hierarchy changed.
+    void StructureChanged() { ++structureVersion; }
+    uint64_t structureVersion = 0;
+    mutable std::vector<KeptQuery> keptQueries;
 
     Engine& owner;
     std::string sceneName;

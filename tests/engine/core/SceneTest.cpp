@@ -223,6 +223,73 @@ TEST_F(CoreScene, SearchesByTagFollowCreationTagChangesAndDestruction)
     EXPECT_EQ(h.scene().FindWithTag("Nobody"), nullptr);
 }
 
+// Components met through a second base class: the search must hand out the Target part.
+struct Labelled
+{
+    virtual ~Labelled() = default;
+    int label = 7;
+};
+struct LabelledTarget : Labelled, Target
+{
+};
+
+TEST_F(CoreScene, SearchesByTypeFollowEveryChangeOfTheScene)
+{
+    // Searches by type keep their answers; each step comes after a search, so a stale one would show.
+    if (!TypeRegistry::Global().Find("LabelledTarget"))
+        TypeRegistry::Global().Add<LabelledTarget>("LabelledTarget").baseType = std::type_index(typeid(Target));
+    Scene& s = h.scene();
+    auto all = [&s](bool includeInactive = false) { return s.FindObjectsOfType<Target>(includeInactive); };
+    using List = std::vector<Target*>;
+    GameObject& a = h.Create("A");
+    EXPECT_TRUE(all().empty());
+    EXPECT_EQ(s.FindObjectOfType<Target>(), nullptr);
+    Target& ta = a.AddComponent<Target>();
+    EXPECT_EQ(all(), (List{&ta})) << "a new component is found at once";
+    Target& ta2 = a.AddComponent<Target>();
+    EXPECT_EQ(all(), (List{&ta, &ta2}));
+    EXPECT_EQ(s.FindObjectOfType<Target>(), &ta);
+    ta.SetEnabled(false);
+    EXPECT_EQ(s.FindObjectOfType<Target>(), nullptr) << "the object's first Target is disabled";
+    EXPECT_EQ(all(), (List{&ta, &ta2})) << "disabled components are still found by the list search";
+
+    GameObject& b = h.Create("B");
+    LabelledTarget& tb = b.AddComponent<LabelledTarget>();
+    EXPECT_EQ(all(), (List{&ta, &ta2, &tb}));
+    EXPECT_EQ(static_cast<void*>(all().back()), static_cast<void*>(static_cast<Target*>(&tb)));
+    EXPECT_EQ(s.FindObjectOfType<Target>(), &tb);
+    EXPECT_EQ(s.FindObjectsOfType<Labelled>(), (std::vector<Labelled*>{&tb}));
+    b.SetActive(false);
+    EXPECT_EQ(all(), (List{&ta, &ta2}));
+    EXPECT_EQ(all(true), (List{&ta, &ta2, &tb}));
+    EXPECT_EQ(s.FindObjectOfType<Target>(), nullptr);
+
+    // Under an inactive parent and back out again.
+    GameObject& parent = h.Create("Parent");
+    parent.SetActive(false);
+    a.transform().SetParent(&parent.transform(), false);
+    EXPECT_TRUE(all().empty());
+    a.transform().SetParent(nullptr, false);
+    EXPECT_EQ(all(), (List{&ta, &ta2}));
+
+    s.DestroyImmediate(&ta2);
+    EXPECT_EQ(all(), (List{&ta}));
+    b.SetActive(true);
+    s.Destroy(&a); // at the end of the frame
+    EXPECT_EQ(all(), (List{&ta, &tb}));
+    h.StepFrames(1);
+    EXPECT_EQ(all(), (List{&tb}));
+
+    GameObject* copy = s.Instantiate(b);
+    ASSERT_NE(copy, nullptr);
+    Target* copied = copy->GetComponent<Target>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(all(), (List{&tb, copied})) << "a clone's components are found at once";
+    s.DestroyImmediate(&b);
+    EXPECT_EQ(all(), (List{copied}));
+    EXPECT_EQ(s.FindObjectOfType<Target>(), copied);
+}
+
 TEST_F(CoreScene, OnlyARealTagChangeIsCounted)
 {
     // Cached tag searches trust the count: it must move on every change, and only then.
