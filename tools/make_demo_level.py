@@ -211,6 +211,11 @@ world = {"name": "World", "children": [
     box("HillNorth", (10, 0.5, 15.5), (10, 0.3, 5.5), "materials/rock.json", rot=(-10, 0, 0)),
     box("HillSouth", (10, 0.5, 0.5), (10, 0.3, 5.5), "materials/rock.json", rot=(10, 0, 0)),
 ]}
+# Unseen walls along the ground's edges: past them the player would fall for ever.
+for edge, pos, size in (("North", (0, 3, 62.5), (126, 8, 1)), ("South", (0, 3, -62.5), (126, 8, 1)),
+                        ("East", (62.5, 3, 0), (1, 8, 126)), ("West", (-62.5, 3, 0), (1, 8, 126))):
+    world["children"].append({"name": "Edge" + edge, "position": list(pos), "scale": list(size),
+                              "components": [{"type": "BoxCollider"}], "layer": "Terrain"})
 # Buildings and walls for cover (merged into one static mesh at start, below). Each building with
 # a door has a doorway in its south wall.
 buildings = [

@@ -211,3 +211,28 @@ TEST_F(DemoButtonsTest, EachButtonShowsItsFaceAndLooksPressedWhileHeld)
     EXPECT_EQ(std::unique(faces.begin(), faces.end()), faces.end()) << "no two buttons share a face";
 }
 } // namespace ft
+
+namespace ft
+{
+// The stick held back from the start walks the player onto the south edge of the ground: the level's
+// unseen wall stops it there, where the player would otherwise walk off and fall for ever.
+TEST_F(DemoButtonsTest, TheEdgeOfTheGroundHoldsThePlayerIn)
+{
+    Transform& body = player->transform();
+    ASSERT_LT(body.position().z, -40.0f) << "the test expects the start near the south edge";
+    Finger(T::TouchDown, 2, stickSpot);
+    Step();
+    Finger(T::TouchMove, 2, stickSpot - Vec2(0.0f, 120.0f));
+    float lowest = body.position().y, southmost = body.position().z;
+    for (int i = 0; i < 900; ++i)
+    {
+        Step();
+        lowest = std::min(lowest, body.position().y);
+        southmost = std::min(southmost, body.position().z);
+    }
+    Finger(T::TouchUp, 2, stickSpot - Vec2(0.0f, 120.0f));
+    EXPECT_LT(southmost, -60.0f) << "the walk reached the edge";
+    EXPECT_GT(southmost, -62.0f) << "and stopped at it";
+    EXPECT_GT(lowest, 0.5f) << "on the ground all the way";
+}
+} // namespace ft
