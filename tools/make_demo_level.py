@@ -302,6 +302,18 @@ objects.append({"name": "SpaceShip", "position": [0, 0, 50], "components": [], "
         {"type": "Beacon", "litColor": [0.3, 1.0, 0.45], "litGlow": 1.8, "pulsePeriod": 0.8}]},
 ]})
 
+
+
+def ship_beam():
+    """A shaft of light standing 90 m over the ship, seen over the buildings from anywhere in the base:
+    faint while towers are on, strong once they are all off. See-through, so it casts no shadow."""
+    return {"name": "Beam", "position": [0, 46, 3], "scale": [5, 44, 5], "components": [
+        {"type": "MeshRenderer", "mesh": "cylinder", "material": {"asset": "materials/ship_beam.json"}},
+        {"type": "ShipBeam", "gameManager": ref("/GameManager", "GameManager")}]}
+
+
+objects[-1]["children"].append(ship_beam())
+
 # Patrol routes: an eight-point loop around each tower. Walking a loop a guard faces along it, so a
 # player slipping in to the tower from the side has a fair chance.
 routes = {"name": "Routes", "children": []}
