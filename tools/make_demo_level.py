@@ -502,6 +502,20 @@ objects.append({"name": "HUD", "components": [
 # Marks over guards that are building awareness ("?") or seeking ("!"), on the screen's edge when out of view.
 objects.append({"name": "AwarenessCue", "components": [{"type": "AwarenessCue"}]})
 
+
+
+def paving():
+    """Paved pads under the towers and the ship and where the player starts: places to go, told apart
+    from the grass at a glance. Flat, 4 cm high, with no collider: they change neither the walking
+    nor the navigation mesh, and all draw in one call."""
+    pads = [("Pad%d" % (i + 1), x, z, 7, 7) for i, (x, z) in enumerate(towers)]
+    pads += [("ShipPad", 0, 51, 16, 14), ("StartPad", 0, -50, 6, 6)]
+    return {"name": "Paving", "children": [
+        box(name, (x, 0.02, z), (w, 0.04, d), "materials/paving.json", solid=False) for name, x, z, w, d in pads]}
+
+
+objects.append(paving())
+
 level = {
     "format": 1,
     "settings": {
