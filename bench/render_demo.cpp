@@ -9,6 +9,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/gui/Gui.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
@@ -42,11 +43,17 @@ void Measure(Engine& engine, const char* view, int frames, const std::string& pi
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     const RenderStats& s = engine.scene().System<RenderSystem>().lastFrame();
-    const double mb = static_cast<double>(GraphicsDevice::Current()->TextureBytes()) / (1024.0 * 1024.0);
+    const GraphicsDevice::TextureMemory memory = GraphicsDevice::Current()->textureMemory();
+    const size_t gui = engine.Service<Gui>().textureBytes();
+    auto mb = [](size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
+    // texture_mb is all the texture memory the game holds (not the window's own buffers); the
+    // rest of the line splits it: pictures (with mip chains), off-screen render images (with
+    // their depth), the sun's depth map, and the GUI pass's font atlas and canvas pictures.
     std::printf("render draw_calls=%d triangles=%d texture_mb=%.1f ms_per_frame=%.2f  (%s; shadow map %d calls, "
-                "%d triangles)\n",
-                s.drawCalls + s.shadowDrawCalls, s.triangles + s.shadowTriangles, mb, total / frames, view,
-                s.shadowDrawCalls, s.shadowTriangles);
+                "%d triangles; picture_mb=%.1f target_mb=%.1f shadow_map_mb=%.1f gui_mb=%.1f)\n",
+                s.drawCalls + s.shadowDrawCalls, s.triangles + s.shadowTriangles, mb(memory.total() + gui),
+                total / frames, view, s.shadowDrawCalls, s.shadowTriangles, mb(memory.pictures), mb(memory.targets),
+                mb(memory.shadowMap), mb(gui));
     if (!picture.empty())
     {
         Window& window = engine.Service<Window>();

@@ -100,10 +100,8 @@ def make_guard(kind):
         {"name": "Body", "position": [0, 1, 0], "scale": [0.9, 1, 0.9],
          "components": [{"type": "MeshRenderer", "mesh": "capsule",
                          "material": {"asset": "materials/enemy.json"}}]},
-        {"name": "Visor", "position": [0, 1.6, 0.38], "scale": [0.6, 0.18, 0.12],
-         "components": [{"type": "MeshRenderer", "mesh": "cube",
-                         "material": {"asset": "materials/sight_range.json"}}]},
     ]
+    children += facing_marks()
     if ranged:
         # Shoots at intervals while it keeps after the player; breaks off to reload by chasing a
         # little. Losing sight goes back to seeking the last target seen.
@@ -164,7 +162,9 @@ def make_guard(kind):
         {"name": "Head", "position": [0, 2.02, 0], "scale": [0.62, 0.62, 0.62],
          "components": [{"type": "MeshRenderer", "mesh": "sphere",
                          "material": {"asset": "materials/enemy.json"}}]},
-        {"name": "Eye", "position": [0, 2.06, 0.27], "scale": [0.36, 0.11, 0.1],
+        # A visor band across the whole front of the head: wide and tall enough to read at 25 m, and
+        # hidden by the head from behind, so a lit band means "it faces you".
+        {"name": "Eye", "position": [0, 2.05, 0.19], "scale": [0.54, 0.22, 0.3],
          "components": [{"type": "MeshRenderer", "mesh": "cube",
                          "material": {"shader": "Self-Illumin/Diffuse", "color": [1.0, 0.85, 0.35],
                                       "floats": {"_IlluminValue": 1.2}}}]},
@@ -181,6 +181,15 @@ def make_guard(kind):
          "material": {"asset": "materials/sight_disc.json"}, "ignoreLayers": 1 << STATIC_WALLS_LAYER},
         {"type": "AdjustProjectorSizeToSightDistance"}]})
     return {"format": 1, "name": "Guard", "components": root_components, "children": children}
+
+
+def facing_marks():
+    """Which way a guard faces, readable from the side at 20-30 m: a glowing prow on its chest (a cube
+    turned 45 degrees, one corner pointing forward) that sticks out in front of the body."""
+    return [{"name": "Prow", "position": [0, 1.42, 0.34], "rotation": [0, 45, 0], "scale": [0.44, 0.26, 0.44],
+             "components": [{"type": "MeshRenderer", "mesh": "cube",
+                             "material": {"shader": "Self-Illumin/Diffuse", "color": [1.0, 0.7, 0.2],
+                                          "floats": {"_IlluminValue": 0.9}}}]}]
 
 
 templates = {"guard": make_guard("patrol"), "guard_ranged": make_guard("ranged"), "guard_alarm": make_guard("alarm")}
@@ -297,6 +306,18 @@ objects.append({"name": "SpaceShip", "position": [0, 0, 50], "components": [], "
          "material": {"shader": "Self-Illumin/Diffuse", "color": [0.3, 1.0, 0.45]}},
         {"type": "Beacon", "litColor": [0.3, 1.0, 0.45], "litGlow": 1.8, "pulsePeriod": 0.8}]},
 ]})
+
+
+
+def ship_beam():
+    """A shaft of light standing 90 m over the ship, seen over the buildings from anywhere in the base:
+    faint while towers are on, strong once they are all off. See-through, so it casts no shadow."""
+    return {"name": "Beam", "position": [0, 46, 3], "scale": [5, 44, 5], "components": [
+        {"type": "MeshRenderer", "mesh": "cylinder", "material": {"asset": "materials/ship_beam.json"}},
+        {"type": "ShipBeam", "gameManager": ref("/GameManager", "GameManager")}]}
+
+
+objects[-1]["children"].append(ship_beam())
 
 # Patrol routes: an eight-point loop around each tower. Walking a loop a guard faces along it, so a
 # player slipping in to the tower from the side has a fair chance.
@@ -578,6 +599,19 @@ def pause_menu():
 
 
 objects.append(pause_menu())
+
+
+def paving():
+    """Paved pads under the towers and the ship and where the player starts: places to go, told apart
+    from the grass at a glance. Flat, 4 cm high, with no collider: they change neither the walking
+    nor the navigation mesh, and all draw in one call."""
+    pads = [("Pad%d" % (i + 1), x, z, 7, 7) for i, (x, z) in enumerate(towers)]
+    pads += [("ShipPad", 0, 51, 16, 14), ("StartPad", 0, -50, 6, 6)]
+    return {"name": "Paving", "children": [
+        box(name, (x, 0.02, z), (w, 0.04, d), "materials/paving.json", solid=False) for name, x, z, w, d in pads]}
+
+
+objects.append(paving())
 
 level = {
     "format": 1,

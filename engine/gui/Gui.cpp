@@ -63,6 +63,8 @@ void Gui::WatchWindow()
 
 Gui& Gui::Get(Engine& engine) { return engine.Service<Gui>(); }
 
+size_t Gui::textureBytes() const { return renderer->TextureBytes(); }
+
 GuiStyle& Gui::DefaultLabelStyle() { return SharedLabelStyle(); }
 
 void Gui::ResetDefaultStyles() { SharedLabelStyle() = GuiStyle(); }

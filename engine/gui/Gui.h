@@ -63,6 +63,8 @@ public:
     const std::vector<DrawnTexture>& textures() const { return drawnTextures; }
     /// Canvas elements drawn under the labels in the last pass.
     int canvasQuads() const { return quadCount; }
+    /// GPU bytes of the pass's own textures (font atlas, canvas pictures); 0 headless.
+    size_t textureBytes() const;
     /// Lays out a label as the pass would, without drawing it.
     LaidOutLabel Layout(const Rect& rect, std::string_view text, const GuiStyle& style);
 

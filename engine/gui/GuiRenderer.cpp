@@ -158,6 +158,20 @@ ImFont* GuiRenderer::FontFor(int pixelSize, float& scale)
     return font;
 }
 
+size_t GuiRenderer::TextureBytes() const
+{
+    size_t total = 0;
+    if (backend)
+    {
+        ContextScope scope(context);
+        const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        total += static_cast<size_t>(atlas.TexWidth) * static_cast<size_t>(atlas.TexHeight) * 4; // uploaded as RGBA
+    }
+    for (const auto& [key, gpu] : gpuTextures)
+        total += gpu.bytes;
+    return total;
+}
+
 std::vector<int> GuiRenderer::bakedSizes() const
 {
     std::vector<int> out;
@@ -249,6 +263,7 @@ void* GuiRenderer::TextureId(const std::shared_ptr<Texture>& texture)
                      pixels->pixels().data());
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
         gpu.version = texture->version();
+        gpu.bytes = static_cast<size_t>(pixels->width()) * static_cast<size_t>(pixels->height()) * 4;
         gpu.owner = texture;
     }
     return reinterpret_cast<void*>(static_cast<intptr_t>(gpu.id));

@@ -33,6 +33,8 @@ public:
     const char* WrapPosition(int pixelSize, const char* text, const char* end, float width);
     /// The pixel sizes baked now.
     std::vector<int> bakedSizes() const;
+    /// GPU bytes of what it uploaded itself: the font atlas and the canvas's pictures.
+    size_t TextureBytes() const;
 
     /// Starts drawing a frame into the window (false headless or without a GL context).
     bool BeginFrame(float width, float height, float dt);
@@ -64,6 +66,7 @@ private:
     {
         unsigned id = 0;
         uint64_t version = 0;
+        size_t bytes = 0;
         std::weak_ptr<Texture> owner;
     };
     std::map<uint64_t, GpuTexture> gpuTextures;

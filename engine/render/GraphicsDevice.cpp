@@ -311,6 +311,7 @@ unsigned GraphicsDevice::TextureFor(Texture& texture)
         {
             UploadRenderImage(*image, gpu);
             gpu.bytes += image->depthBits() > 0 ? gpu.bytes : 0; // its depth buffer
+            gpu.target = true;
         }
         else if (auto* pic = dynamic_cast<Texture2D*>(&texture))
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width(), pic->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -377,10 +378,16 @@ GraphicsDevice::GpuTexture& GraphicsDevice::UploadRenderImage(RenderImage& image
 
 size_t GraphicsDevice::TextureBytes() const
 {
-    size_t total = static_cast<size_t>(shadowSize) * static_cast<size_t>(shadowSize) * 4;
+    return textureMemory().total();
+}
+
+GraphicsDevice::TextureMemory GraphicsDevice::textureMemory() const
+{
+    TextureMemory m;
+    m.shadowMap = static_cast<size_t>(shadowSize) * static_cast<size_t>(shadowSize) * 4; // 24-bit depth, padded
     for (const auto& [id, t] : textures)
-        total += t.bytes;
-    return total;
+        (t.target ? m.targets : m.pictures) += t.bytes;
+    return m;
 }
 
 void GraphicsDevice::BeginShadowMap(int size)

@@ -135,6 +135,15 @@ public:
     /// Bytes of texture memory this device holds now: pictures (with their mip chains), render
     /// images and the sun's depth map; the window's own buffers are not counted.
     size_t TextureBytes() const;
+    /// The same, split by what holds it.
+    struct TextureMemory
+    {
+        size_t pictures = 0; ///< textures from files or made in code, with their mip chains
+        size_t targets = 0;  ///< off-screen render images, their depth buffers included
+        size_t shadowMap = 0;
+        size_t total() const { return pictures + targets + shadowMap; }
+    };
+    TextureMemory textureMemory() const;
 
     const std::string& versionString() const { return glVersion; }
     const std::string& rendererString() const { return glRenderer; }
@@ -152,6 +161,7 @@ private:
         uint64_t version = 0;
         int appliedFilter = -1, appliedWrap = -1;
         size_t bytes = 0;
+        bool target = false;
     };
     GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(Texture& texture);

@@ -87,6 +87,11 @@ void RenderImage::ReleaseTemporary(RenderImage* image)
         }
 }
 
+void RenderImage::FreeTemporary(RenderImage* image)
+{
+    std::erase_if(Pool(), [image](const PoolEntry& e) { return e.image.get() == image; });
+}
+
 void RenderImage::CollectTemporaries()
 {
     ++poolFrame;

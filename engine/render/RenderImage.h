@@ -27,6 +27,8 @@ public:
     /// with ReleaseTemporary; the pool frees buffers that stay unused for a few frames.
     static RenderImage* GetTemporary(int w, int h, int depthBits = 0);
     static void ReleaseTemporary(RenderImage* image);
+    /// Gives a temporary back and frees it at once, for one not expected to be asked for again.
+    static void FreeTemporary(RenderImage* image);
     /// Called once per drawn frame: frees temporaries unused for a while.
     static void CollectTemporaries();
     /// Drops every pooled buffer (a GPU device going away; tests).

@@ -180,6 +180,7 @@ void RenderSystem::RenderCamera(Camera& camera, const std::vector<Renderer*>& vi
     RenderImage* current = RenderImage::GetTemporary(camera.pixelWidth(), camera.pixelHeight(), 24);
     if (device)
         DrawScene(camera, visible, *device, current, nullptr);
+    bool anyWrote = false;
     for (size_t i = 0; i < effects.size(); ++i)
     {
         bool last = i + 1 == effects.size();
@@ -191,15 +192,22 @@ void RenderSystem::RenderCamera(Camera& camera, const std::vector<Renderer*>& vi
         bool wrote = alive && (effects[i]->hooks & Component::HookPostRender);
         if (wrote)
         {
+            anyWrote = true;
             RenderImage::ReleaseTemporary(current);
             current = destination;
         }
         else if (!last)
-            RenderImage::ReleaseTemporary(destination);
+            RenderImage::FreeTemporary(destination); // unused, and not asked for again: the component dropped out
         else
         {
             Graphics::Blit(*current, *final);
-            RenderImage::ReleaseTemporary(current);
+            // Only components that turned out to have no image effect: the camera draws straight
+            // to its target from now on, so a full-size colour and depth image kept in the pool
+            // would only hold memory until the pool let it go.
+            if (anyWrote)
+                RenderImage::ReleaseTemporary(current);
+            else
+                RenderImage::FreeTemporary(current);
             current = final;
         }
     }

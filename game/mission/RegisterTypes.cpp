@@ -18,6 +18,7 @@
 #include "game/mission/SpaceShipCheck.h"
 #include "game/mission/TowerCheck.h"
 #include "game/mission/TowersLeftCounter.h"
+#include "game/mission/ShipBeam.h"
 
 namespace ft
 {
@@ -40,5 +41,6 @@ void RegisterMissionTypes(TypeRegistry& registry)
     registry.Add<AwarenessCue>("AwarenessCue");
     registry.Add<Beacon>("Beacon");
     registry.Add<TowersLeftCounter>("TowersLeftCounter");
+    registry.Add<ShipBeam>("ShipBeam");
 }
 } // namespace ft

@@ -224,6 +224,20 @@ TEST_F(PictureTest, ImageEffectsReachTheScreen)
     EXPECT_LE(RenderImage::temporaryCount(), 3) << "temporaries are reused frame to frame";
 }
 
+TEST_F(PictureTest, ACameraWhoseComponentsHaveNoImageEffectKeepsNoOffScreenImage)
+{
+    Shape("sphere", {0, 0, 0}, Colored("Diffuse", {0.9f, 0.6f, 0.3f}));
+    camera->gameObject().AddComponent<DoesNothingAfterRender>();
+    RenderImage::ClearTemporaryPool();
+    Picture p = Draw(1);
+    Vec3 s = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_FALSE(Near(p.At(static_cast<int>(s.x), static_cast<int>(s.y)), sky)) << "the first frame still shows";
+    // The first frame finds out that the component has no image effect; the window-sized image it
+    // drew into for that is freed then, not kept for frames as a pooled one would be.
+    EXPECT_EQ(RenderImage::temporaryCount(), 0);
+    EXPECT_EQ(GraphicsDevice::Current()->textureMemory().targets, 0u);
+}
+
 TEST_F(PictureTest, LaserBeamAndGroundMarker)
 {
     camera->transform().SetPosition({0, 10, -10});
