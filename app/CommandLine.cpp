@@ -237,6 +237,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         error = "--autopilot drives the rigid-body player, so it cannot run with --player motor";
         return std::nullopt;
     }
+    // The autopilot plays with fingers on the touch controls, which the keyboard controls take away:
+    // it would stand still at the start.
+    if (o.controls == "keyboard" && !o.autopilot.empty())
+    {
+        error = "--autopilot plays through the touch controls, so it cannot run with --controls keyboard";
+        return std::nullopt;
+    }
     if (!o.record.empty() && !o.replay.empty())
     {
         error = "--record and --replay cannot be used together";

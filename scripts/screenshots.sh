@@ -20,10 +20,9 @@ if [ $# -ge 1 ]; then
     for size in 1280x720 2400x1080; do
         w=${size%x*} h=${size#*x}
         shot "$1/start_$size.png" "$w" "$h" 400 win
-        # Under --screenshot the autopilot plays through the keyboard and mouse.
-        shot "$1/guard_$size.png" "$w" "$h" 1500 lose --controls keyboard
-        shot "$1/tower_off_$size.png" "$w" "$h" 3000 win --controls keyboard
-        shot "$1/game_over_$size.png" "$w" "$h" 3600 lose --controls keyboard
+        shot "$1/guard_$size.png" "$w" "$h" 1500 lose
+        shot "$1/tower_off_$size.png" "$w" "$h" 3000 win
+        shot "$1/game_over_$size.png" "$w" "$h" 3600 lose
         # The pause screen's settings panel, opened at start.
         "$game" --screenshot "$1/settings_$size.png" --width "$w" --height "$h" --frames 30 --menu settings >/dev/null
     done

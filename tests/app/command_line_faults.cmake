@@ -28,6 +28,7 @@ endfunction()
 run(help 0 "--record FILE          record the session's input" --help)
 run(help_short 0 "--check FILE" -h)
 run(bad_option 2 "usage: fourtowers" --bogus)
+run(autopilot_keyboard 2 "--autopilot plays through the touch controls" --headless --autopilot win --controls keyboard)
 
 # Write failures are errors and exit 1.
 run(record_full 1 "error: Input: writing the recording '/dev/full' failed"
