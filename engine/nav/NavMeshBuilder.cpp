@@ -397,6 +397,10 @@ NavBuildResult BuildNavMesh(const NavBuildSettings& s, const std::vector<NavSour
     result.error = PlanTiles(s, base.bmin, base.bmax, gw, gh, tileSize, tilesX, tilesY);
     if (!result.error.empty())
         return result;
+    // Geometry without breadth (a box scaled to nothing on one side) has no cell to walk on; Recast
+    // would write past a voxel field zero cells wide.
+    if (gw < 1 || gh < 1)
+        return result;
     const int tileBits = Log2(NextPow2(static_cast<unsigned int>(tilesX * tilesY)));
 
     dtNavMeshParams params;

@@ -205,6 +205,20 @@ TEST_F(NavMeshQueryTest, BadSettingsOrGeometryFailTheBakeAndKeepTheOldMesh)
     EXPECT_TRUE(nav.CalculatePath({0, 0, 0}, {5, 0, 5}, path)) << "the earlier mesh is still there";
 }
 
+// A box scaled to nothing along one side has no cell to walk on: an empty mesh, not a voxel field
+// zero cells wide that the rasteriser writes past.
+TEST_F(NavMeshQueryTest, GeometryWithoutBreadthBakesNoMesh)
+{
+    for (const Vec3& size : {Vec3(0, 1, 60), Vec3(60, 1, 0), Vec3(0, 0, 0)})
+    {
+        SCOPED_TRACE(size.x == 0 ? (size.z == 0 ? "a point" : "no width") : "no depth");
+        const NavBuildResult r = BuildNavMesh(settings, {NavSourceMesh::Box({0, -0.5f, 0}, size)}, {});
+        EXPECT_EQ(r.error, "");
+        EXPECT_FALSE(r.mesh);
+        EXPECT_EQ(r.tileCount, 0);
+    }
+}
+
 TEST_F(NavMeshQueryTest, TiledBakeAgreesWithTheSingleTileOne)
 {
     NavPath single;
