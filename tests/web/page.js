@@ -83,6 +83,26 @@ async function waitFor(page, predicate, timeoutMs, what) {
     throw new Error(`timed out waiting for ${what} (last state ${JSON.stringify(s)})`);
 }
 
+// The state once `predicate` holds, or the last one after `timeoutMs`: on a slow software renderer
+// a tap can wait several hundred milliseconds for the frame that takes it.
+async function settle(page, predicate, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    let s = {};
+    do {
+        s = await pageState(page);
+        if (s.frame !== undefined && predicate(s))
+            return s;
+        await wait(100);
+    } while (Date.now() < end);
+    return s;
+}
+
+// Frames drawn: whatever was given before the call has been taken by a frame.
+async function framesPass(page, n = 2) {
+    const from = (await pageState(page)).frame || 0;
+    return settle(page, (s) => s.frame >= from + n);
+}
+
 // The screenshot's pixels in CSS-pixel coordinates, read back through a 2D canvas in the page.
 async function pixelsOf(page, pngFile) {
     const data = 'data:image/png;base64,' + fs.readFileSync(pngFile).toString('base64');
@@ -110,4 +130,4 @@ function colorAt(px, x, y) {
 // A light, blue-leaning colour: the demo's sky (clear colour 0.55, 0.7, 0.9, or its gradient).
 const isSky = (c) => c[2] > 150 && c[2] >= c[0] + 25 && c[2] >= c[1];
 
-module.exports = { startPage, pageState, waitFor, pixelsOf, colorAt, isSky, wait };
+module.exports = { startPage, pageState, waitFor, settle, framesPass, pixelsOf, colorAt, isSky, wait };

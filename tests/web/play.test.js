@@ -6,7 +6,7 @@
 'use strict';
 const path = require('path');
 const fs = require('fs');
-const { startPage, pageState, waitFor, pixelsOf, colorAt, isSky, wait } = require('./page');
+const { startPage, pageState, waitFor, settle, framesPass, pixelsOf, colorAt, isSky, wait } = require('./page');
 
 const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
 const outDir = path.resolve(process.argv[3] || path.join(webDir, 'test-output'));
@@ -104,10 +104,10 @@ const angle = (a, b) => {
 
         // The pause button stops the game's clock; the wall clock goes on.
         await page.touchscreen.tap(pause.x, pause.y);
-        await wait(400);
-        const p0 = await pageState(page);
+        await settle(page, (st) => st.timeScale === 0);
+        const p0 = await framesPass(page, 1);
         await wait(800);
-        const p1 = await pageState(page);
+        const p1 = await framesPass(page, 2);
         check(p1.frame > p0.frame, 'frames go on while paused');
         check(p1.time === p0.time && p1.unscaledTime > p0.unscaledTime,
             `the pause button stops time (${p0.time} -> ${p1.time})`);

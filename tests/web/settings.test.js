@@ -6,7 +6,7 @@
 'use strict';
 const path = require('path');
 const fs = require('fs');
-const { startPage, pageState, waitFor, wait } = require('./page');
+const { startPage, pageState, waitFor, settle, framesPass, wait } = require('./page');
 
 const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
 const outDir = path.resolve(process.argv[3] || path.join(webDir, 'test-output'));
@@ -38,15 +38,15 @@ function check(ok, what) {
         const volumeDown = at(410 - 246 - 48, -48);
 
         await page.touchscreen.tap(pauseButton.x, pauseButton.y);
-        await wait(400);
-        check((await pageState(page)).timeScale === 0, 'the pause button pauses');
+        check((await settle(page, (st) => st.timeScale === 0)).timeScale === 0, 'the pause button pauses');
+        await framesPass(page);
         await page.touchscreen.tap(settingsButton.x, settingsButton.y);
-        await wait(400);
+        await framesPass(page);
         for (let i = 0; i < 2; ++i) {
             await page.touchscreen.tap(volumeDown.x, volumeDown.y);
-            await wait(300);
+            await framesPass(page);
         }
-        const changed = await pageState(page);
+        const changed = await settle(page, (st) => Math.abs(st.masterVolume - 0.8) < 1e-6, 5000);
         check(Math.abs(changed.masterVolume - 0.8) < 1e-6, `two taps on "-" take the volume to 80 % at once (${changed.masterVolume})`);
         await page.screenshot({ path: path.join(outDir, 'web-settings.png') });
         await wait(1500); // the copy to IndexedDB is asynchronous
