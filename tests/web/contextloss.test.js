@@ -4,18 +4,9 @@
 // Usage: node contextloss.test.js <build-web dir> <folder for screenshots>
 'use strict';
 const path = require('path');
-const fs = require('fs');
-const { startPage, pageState, waitFor, pixelsOf, wait } = require('./page');
+const { testRun, startPage, pageState, waitFor, pixelsOf, wait } = require('./page');
 
-const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
-const outDir = path.resolve(process.argv[3] || path.join(webDir, 'test-output'));
-fs.mkdirSync(outDir, { recursive: true });
-
-const failures = [];
-function check(ok, what) {
-    console.log((ok ? 'ok   ' : 'FAIL ') + what);
-    if (!ok) failures.push(what);
-}
+const { webDir, outDir, check, checkConsole, finish } = testRun();
 
 (async () => {
     const viewport = { width: 640, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
@@ -68,17 +59,11 @@ function check(ok, what) {
         for (let i = 0; i < b.rgba.length; i += 4 * 97)
             distinct.add((b.rgba[i] >> 4) * 256 + (b.rgba[i + 1] >> 4) * 16 + (b.rgba[i + 2] >> 4));
         check(distinct.size > 20, `the picture is a drawn scene, not a cleared screen (${distinct.size} colours)`);
-        const errors = consoleLines.filter((l) => /^error:|Aborted|RuntimeError|exception/i.test(l));
-        check(errors.length === 0, 'no errors in the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+        checkConsole(consoleLines);
     } catch (e) {
         check(false, 'the page runs: ' + e.message);
     } finally {
-        fs.writeFileSync(path.join(outDir, 'web-contextloss-console.txt'), consoleLines.join('\n') + '\n');
         await session.close();
     }
-    if (failures.length) {
-        console.log(`${failures.length} check(s) failed`);
-        process.exit(1);
-    }
-    console.log('all checks passed');
+    finish(consoleLines, 'web-contextloss-console.txt');
 })();

@@ -65,6 +65,34 @@ async function startPage(webDir, viewport, options = {}) {
     };
 }
 
+// What every browser test shares: where the build and its pictures are (the command line's two
+// arguments), checks printed as they are made, and the end of the run (the console kept beside the
+// pictures, exit 1 when a check failed).
+function testRun() {
+    const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
+    const outDir = path.resolve(process.argv[3] || path.join(webDir, 'test-output'));
+    fs.mkdirSync(outDir, { recursive: true });
+    const failures = [];
+    const check = (ok, what) => {
+        console.log((ok ? 'ok   ' : 'FAIL ') + what);
+        if (!ok) failures.push(what);
+    };
+    const checkConsole = (consoleLines) => {
+        const errors = consoleLines.filter((l) => /^error:|Aborted|RuntimeError|exception/i.test(l));
+        check(errors.length === 0, 'no errors in the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+    };
+    const finish = (consoleLines, consoleName) => {
+        const consoleFile = path.join(outDir, consoleName);
+        fs.writeFileSync(consoleFile, consoleLines.join('\n') + '\n');
+        if (failures.length) {
+            console.log(`${failures.length} check(s) failed; console in ${consoleFile}`);
+            process.exit(1);
+        }
+        console.log('all checks passed; screenshots in ' + outDir);
+    };
+    return { webDir, outDir, check, checkConsole, finish };
+}
+
 async function pageState(page) {
     const text = await page.evaluate(() =>
         typeof Module !== 'undefined' && Module.calledRun ? Module.ccall('ft_page_state', 'string', [], []) : '{}');
@@ -130,4 +158,4 @@ function colorAt(px, x, y) {
 // A light, blue-leaning colour: the demo's sky (clear colour 0.55, 0.7, 0.9, or its gradient).
 const isSky = (c) => c[2] > 150 && c[2] >= c[0] + 25 && c[2] >= c[1];
 
-module.exports = { startPage, pageState, waitFor, settle, framesPass, pixelsOf, colorAt, isSky, wait };
+module.exports = { testRun, startPage, pageState, waitFor, settle, framesPass, pixelsOf, colorAt, isSky, wait };

@@ -5,18 +5,9 @@
 // Usage: node play.test.js <build-web dir> <folder for screenshots>
 'use strict';
 const path = require('path');
-const fs = require('fs');
-const { startPage, pageState, waitFor, settle, framesPass, pixelsOf, colorAt, isSky, wait } = require('./page');
+const { testRun, startPage, pageState, waitFor, settle, framesPass, pixelsOf, colorAt, isSky, wait } = require('./page');
 
-const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
-const outDir = path.resolve(process.argv[3] || path.join(webDir, 'test-output'));
-fs.mkdirSync(outDir, { recursive: true });
-
-const failures = [];
-function check(ok, what) {
-    console.log((ok ? 'ok   ' : 'FAIL ') + what);
-    if (!ok) failures.push(what);
-}
+const { webDir, outDir, check, checkConsole, finish } = testRun();
 
 const dist = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 const angle = (a, b) => {
@@ -112,17 +103,11 @@ const angle = (a, b) => {
         check(p1.time === p0.time && p1.unscaledTime > p0.unscaledTime,
             `the pause button stops time (${p0.time} -> ${p1.time})`);
         await page.screenshot({ path: path.join(outDir, 'web-paused.png') });
-        const errors = consoleLines.filter((l) => /^error:|Aborted|RuntimeError|exception/i.test(l));
-        check(errors.length === 0, 'no errors in the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+        checkConsole(consoleLines);
     } catch (e) {
         check(false, 'the page runs: ' + e.message);
     } finally {
-        fs.writeFileSync(path.join(outDir, 'web-console.txt'), consoleLines.join('\n') + '\n');
         await session.close();
     }
-    if (failures.length) {
-        console.log(`${failures.length} check(s) failed; console in ${path.join(outDir, 'web-console.txt')}`);
-        process.exit(1);
-    }
-    console.log('all checks passed; screenshots in ' + outDir);
+    finish(consoleLines, 'web-console.txt');
 })();

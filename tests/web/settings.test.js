@@ -5,18 +5,9 @@
 // Usage: node settings.test.js <build-web dir> <folder for screenshots>
 'use strict';
 const path = require('path');
-const fs = require('fs');
-const { startPage, pageState, waitFor, settle, framesPass, wait } = require('./page');
+const { testRun, startPage, pageState, waitFor, settle, framesPass, wait } = require('./page');
 
-const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web'));
-const outDir = path.resolve(process.argv[3] || path.join(webDir, 'test-output'));
-fs.mkdirSync(outDir, { recursive: true });
-
-const failures = [];
-function check(ok, what) {
-    console.log((ok ? 'ok   ' : 'FAIL ') + what);
-    if (!ok) failures.push(what);
-}
+const { webDir, outDir, check, checkConsole, finish } = testRun();
 
 (async () => {
     const width = 915, height = 412;
@@ -56,17 +47,11 @@ function check(ok, what) {
         const reloaded = await pageState(page);
         check(Math.abs(reloaded.masterVolume - 0.8) < 1e-6, `after a reload the volume is still 80 % (${reloaded.masterVolume})`);
         check(reloaded.timeScale === 1, 'and the game starts unpaused');
-        const errors = consoleLines.filter((l) => /^error:|Aborted|RuntimeError|exception/i.test(l));
-        check(errors.length === 0, 'no errors in the console' + (errors.length ? ': ' + errors.join(' | ') : ''));
+        checkConsole(consoleLines);
     } catch (e) {
         check(false, 'the page runs: ' + e.message);
     } finally {
-        fs.writeFileSync(path.join(outDir, 'web-settings-console.txt'), consoleLines.join('\n') + '\n');
         await session.close();
     }
-    if (failures.length) {
-        console.log(`${failures.length} check(s) failed; console in ${path.join(outDir, 'web-settings-console.txt')}`);
-        process.exit(1);
-    }
-    console.log('all checks passed; screenshots in ' + outDir);
+    finish(consoleLines, 'web-settings-console.txt');
 })();
